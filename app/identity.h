@@ -1,0 +1,6 @@
+#pragma once
+
+namespace rq {
+// Application name, version, organisation and desktop entry id, from the version resource.
+void applyIdentity();
+} // namespace rq

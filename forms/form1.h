@@ -1,0 +1,40 @@
+#pragma once
+
+#include "toolkit/window.h"
+
+class QLabel;
+class QPushButton;
+class Slots;
+namespace tk {
+class ImageBox;
+}
+
+// The intro window: invites the user to take the quiz.
+class Form1 final : public tk::Window
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(Slots &windows);
+
+    void Command1_Click();
+
+    QPushButton *Command1();
+
+protected:
+    void createControls(QWidget *client) override;
+    void controlsDestroyed() override { m_controls = {}; }
+
+private:
+    struct Controls
+    {
+        QLabel *Label1 = nullptr;
+        QPushButton *Command1 = nullptr;
+        QLabel *Label3 = nullptr;
+        QLabel *Label4 = nullptr;
+        tk::ImageBox *Image1 = nullptr;
+    };
+
+    Slots &m_slots;
+    Controls m_controls;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace rq {
+
+// The heart icon's two images, 16 x 16 and 32 x 32: red heart, grey right-hand edge,
+// transparent background.
+QImage heartImage(int size);
+
+QIcon heartIcon();
+
+} // namespace rq

@@ -1,0 +1,15 @@
+#include "twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tk {
+
+qreal logicalDpi()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->logicalDotsPerInchY();
+    return kDefaultDpi;
+}
+
+} // namespace tk

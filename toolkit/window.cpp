@@ -1,0 +1,177 @@
+#include "window.h"
+
+#include "runtimeerror.h"
+#include "twips.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace tk {
+
+Window::Window(WindowHost &host, QString name, WindowAttributes attributes)
+    : m_host(host), m_name(std::move(name)), m_attributes(std::move(attributes))
+{
+    setObjectName(m_name);
+}
+
+Window::~Window()
+{
+    // Our own teardown is not the user closing the window: no unload notifications.
+    if (m_container)
+        disconnect(m_container, nullptr, this, nullptr);
+    m_topLevel.reset();
+}
+
+bool Window::isVisible() const
+{
+    return m_container && !m_container->isHidden();
+}
+
+QMdiSubWindow *Window::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(m_container.data());
+}
+
+int Window::px(int twips) const
+{
+    return twipsToPixels(twips, m_dpi);
+}
+
+int Window::twips(int pixels) const
+{
+    return pixelsToTwips(pixels, m_dpi);
+}
+
+QRect Window::pxRect(int left, int top, int width, int height) const
+{
+    return twipsToPixels(left, top, width, height, m_dpi);
+}
+
+QWidget *Window::client()
+{
+    load();
+    return m_client;
+}
+
+void Window::load()
+{
+    if (isLoaded())
+        return;
+    m_dpi = logicalDpi();
+    m_shownSinceLoad = false;
+    createContainer();
+    ++m_loadCount;
+    createControls(m_client);
+    m_host.windowLoading(*this);
+    emit loaded();
+    loadHandler();
+}
+
+void Window::createContainer()
+{
+    auto client = std::make_unique<QWidget>();
+    client->setObjectName(m_name);
+    client->setFont(toQFont(m_attributes.font));
+
+    QWidget *container = nullptr;
+    if (m_attributes.mdiChild) {
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_attributes.minButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_attributes.maxButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+        QMdiArea *workspace = m_host.mdiWorkspace();
+        m_client = client.get();
+        QMdiSubWindow *sub = workspace->addSubWindow(client.release(), flags);
+        sizeClient();
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(m_name + QStringLiteral("Window"));
+        sub->adjustSize();
+        if (m_attributes.border == BorderStyle::FixedSingle)
+            sub->setFixedSize(sub->size());
+        // New children open at the workspace's top-left corner, title bar in view.
+        sub->move(0, 0);
+        container = sub;
+    } else {
+        client->setWindowFlags(Qt::Window);
+        // Closing a window unloads it, as closing a child does.
+        client->setAttribute(Qt::WA_DeleteOnClose);
+        m_client = client.get();
+        m_topLevel = std::move(client);
+        sizeClient();
+        container = m_topLevel.get();
+    }
+    container->setWindowTitle(m_attributes.caption);
+    if (!m_attributes.icon.isNull())
+        container->setWindowIcon(m_attributes.icon);
+    m_container = container;
+    connect(container, &QObject::destroyed, this, &Window::onContainerDestroyed);
+    m_client->installEventFilter(this);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        runHandler([this] { resizeHandler(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void Window::sizeClient()
+{
+    const QSize size(px(m_attributes.clientTwips.width()), px(m_attributes.clientTwips.height()));
+    if (m_attributes.border == BorderStyle::FixedSingle)
+        m_client->setFixedSize(size);
+    else
+        m_client->resize(size);
+}
+
+void Window::onContainerDestroyed()
+{
+    // Qt deleted it (closed by the user): nothing of ours to free any more.
+    [[maybe_unused]] QWidget *deleted = m_topLevel.release();
+    controlsDestroyed();
+    emit unloaded();
+}
+
+void Window::show()
+{
+    load();
+    QWidget *container = m_container;
+    if (!container)
+        return;
+    const bool firstShow = !m_shownSinceLoad;
+    m_shownSinceLoad = true;
+    if (firstShow && m_attributes.maximized)
+        container->setWindowState(container->windowState() | Qt::WindowMaximized);
+    container->show();
+    if (QMdiSubWindow *sub = subWindow()) {
+        if (QMdiArea *workspace = sub->mdiArea())
+            workspace->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        // A newly mapped top-level is already in front; it only needs the focus.
+        container->activateWindow();
+    }
+}
+
+void Window::hide()
+{
+    if (m_container)
+        m_container->hide();
+}
+
+void Window::setCaption(const QString &caption)
+{
+    if (QWidget *container = m_container)
+        container->setWindowTitle(caption);
+}
+
+QString Window::caption() const
+{
+    return m_container ? m_container->windowTitle() : QString();
+}
+
+} // namespace tk
