@@ -36,6 +36,8 @@ struct Options
     int warmup = 2;
     int walkRuns = 15;
     std::string log = "/dev/null";
+    std::string program = bench::paths::kProgram;
+    std::string floorWindow = bench::paths::kFloorWindow;
     std::vector<std::string> only;
 };
 
@@ -214,14 +216,14 @@ void paired(const Options &options, const std::function<void(bool program, bool 
 
 void startupBenchmarks(const Options &options, std::vector<Row> &rows)
 {
-    std::fprintf(stderr, "start-up: %s against %s\n", bench::paths::kProgram,
-                 bench::paths::kFloorWindow);
+    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(),
+                 options.floorWindow.c_str());
     Row time{"start-up: process start to first frame", "ms", {}, {}, 1.10};
     Row memory{"start-up: peak resident memory", "MiB", {}, {}, 1.10};
     const std::vector<std::string> env = {std::string("LD_PRELOAD=") +
                                           bench::paths::kFirstFrameHook};
     paired(options, [&](bool program, bool keep) {
-        const char *binary = program ? bench::paths::kProgram : bench::paths::kFloorWindow;
+        const char *binary = program ? options.program.c_str() : options.floorWindow.c_str();
         const Run run = runOnce({binary}, env, options);
         const std::vector<std::string> frame = field(run, "frame", binary);
         if (frame.size() < 2)
@@ -345,11 +347,15 @@ Options parse(int argc, char **argv)
             options.walkRuns = std::max(1, std::stoi(value()));
         else if (arg == "--log")
             options.log = value();
+        else if (arg == "--program")
+            options.program = value();
+        else if (arg == "--floor-window")
+            options.floorWindow = value();
         else if (arg == "--only")
             options.only.push_back(value());
         else
             fail("usage: bench_runner [--pairs N] [--warmup N] [--walk-runs N] [--log FILE] "
-                 "[--only startup|walk]...");
+                 "[--program PATH] [--floor-window PATH] [--only startup|walk]...");
     }
     return options;
 }
