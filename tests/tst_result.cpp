@@ -71,6 +71,7 @@ private slots:
         QCOMPARE(w.form3().loadCount(), 1);
         QCOMPARE(w.form4().Label5()->text(), total);
         QCOMPARE(w.form4().Label7()->text(), rating);
+        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
     }
 
     void storedCaptionsAreNeverSeen()
@@ -106,6 +107,8 @@ private slots:
         QCOMPARE(selectedAnswers(w.form3()), QList<int>());
         QCOMPARE(w.form4().Label5()->text(), QStringLiteral("15"));
         QCOMPARE(w.form4().Label7()->text(), QStringLiteral("Average Schlupp"));
+        // The page loaded out of sight keeps no keyboard focus.
+        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
     }
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
