@@ -1,8 +1,7 @@
 #include "app/identity.h"
+#include "app/program.h"
 #include "app/slots.h"
-#include "forms/form1.h"
 #include "toolkit/fonts.h"
-#include "toolkit/runtimeerror.h"
 
 #include <QApplication>
 
@@ -15,8 +14,5 @@ int main(int argc, char *argv[])
     tk::registerFontSubstitutes();
 
     Slots windows;
-    tk::runHandler([&windows] { windows.form1().show(); });
-    if (tk::runtimeErrors::hasEnded())
-        return tk::kRuntimeErrorExitStatus;
-    return app.exec();
+    return rq::runProgram(windows);
 }

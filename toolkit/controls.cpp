@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "commandbutton.h"
 #include "window.h"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ QLabel *createLabel(QWidget *parent, const QString &name, const QString &caption
 
 QPushButton *createCommandButton(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new CommandButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -1,0 +1,128 @@
+// The toolkit layer's pure parts: twips conversion, fonts, the heart icon.
+#include "resources/heart.h"
+#include "toolkit/fonts.h"
+#include "toolkit/twips.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTest>
+
+class TestToolkit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { tk::registerFontSubstitutes(); }
+
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("zero") << 0 << 96.0 << 0;
+        QTest::newRow("one pixel at 96 dpi") << 15 << 96.0 << 1;
+        QTest::newRow("an inch at 96 dpi") << 1440 << 96.0 << 96;
+        QTest::newRow("intro window width") << 7695 << 96.0 << 513;
+        QTest::newRow("rounds up from half") << 8 << 96.0 << 1;
+        QTest::newRow("rounds down below half") << 7 << 96.0 << 0;
+        QTest::newRow("an inch at 144 dpi") << 1440 << 144.0 << 144;
+        QTest::newRow("row height at 144 dpi") << 375 << 144.0 << 38;
+        QTest::newRow("negative stays symmetric") << -15 << 96.0 << -1;
+    }
+
+    void twipsToPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(double, dpi);
+        QFETCH(int, pixels);
+        QCOMPARE(tk::twipsToPixels(twips, dpi), pixels);
+    }
+
+    void pixelsBackToTwips()
+    {
+        for (int pixels : {0, 1, 25, 513, 1000})
+            QCOMPARE(tk::twipsToPixels(tk::pixelsToTwips(pixels, 96), 96), pixels);
+        QCOMPARE(tk::pixelsToTwips(1, 96), 15);
+    }
+
+    void sansSerifIsSubstituted_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("default 8.25") << 8.25 << 400 << false;
+        QTest::newRow("9.75 regular") << 9.75 << 400 << false;
+        QTest::newRow("12 bold") << 12.0 << 700 << false;
+        QTest::newRow("18 bold italic") << 18.0 << 700 << true;
+    }
+
+    void sansSerifIsSubstituted()
+    {
+        QFETCH(double, points);
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        const QFont font = tk::toQFont({"MS Sans Serif", points, weight, italic});
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(info.pointSizeF(), points);
+        QCOMPARE(info.bold(), weight == 700);
+        QCOMPARE(info.italic(), italic);
+    }
+
+    void heartImages_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("16 x 16") << 16;
+        QTest::newRow("32 x 32") << 32;
+    }
+
+    void heartImages()
+    {
+        QFETCH(int, size);
+        const QImage image = rq::heartImage(size);
+        QCOMPARE(image.size(), QSize(size, size));
+        const QRgb red = qRgb(255, 0, 0), grey = qRgb(128, 128, 128);
+        int redCount = 0, greyCount = 0;
+        for (int y = 0; y < size; ++y) {
+            int rightmost = -1;
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                QCOMPARE(qAlpha(pixel), 255); // a 1-bit mask: opaque or transparent
+                const QRgb colour = pixel | 0xff000000;
+                QVERIFY2(colour == red || colour == grey,
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                rightmost = x;
+                redCount += colour == red;
+                greyCount += colour == grey;
+            }
+            for (int x = 0; x < size; ++x) {
+                if ((image.pixel(x, y) | 0xff000000) == grey && qAlpha(image.pixel(x, y)))
+                    QVERIFY2(x == rightmost && x >= size / 2, "grey only on the right outline");
+            }
+            // Every row of the heart ends in its grey edge: the shadow runs down to the point.
+            if (rightmost >= 0)
+                QCOMPARE(image.pixel(rightmost, y) | 0xff000000, grey);
+        }
+        QVERIFY(redCount > size * size / 2); // the heart fills nearly the whole image
+        QVERIFY(greyCount >= size / 2);
+        // Transparent corners, and a point at the bottom centre.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
+        QCOMPARE(qAlpha(image.pixel(size / 2, 0)), 0); // the notch between the lobes
+    }
+
+    void heartIconHoldsBothImages()
+    {
+        const QIcon icon = rq::heartIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
+        QCOMPARE(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                 rq::heartImage(16).convertToFormat(QImage::Format_ARGB32));
+    }
+};
+
+QTEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
