@@ -12,6 +12,9 @@
 
 namespace bench {
 
+// How long after a page has loaded its process's memory is read: the page is shown by then.
+inline constexpr int kShownMs = 500;
+
 inline long long monotonicNs()
 {
     timespec now{};

@@ -4,6 +4,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -16,11 +17,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,6 +272,151 @@ void walkBenchmarks(const Options &options, std::vector<Row> &rows)
             {"walk: \"" + button + "\" to next frame", "ms", steps[button], {}, kFrameMs});
 }
 
+// The store the pages come from: one small page on 127.0.0.1, from a thread of the runner, so
+// neither measured process serves it. Lives as long as the store benchmark.
+class PageServer
+{
+public:
+    PageServer()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 ||
+            bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            listen(m_listener, 16) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            fail("cannot serve the store page on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~PageServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_listener);
+    }
+
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    struct Client
+    {
+        int fd;
+        std::string request;
+        long long since;
+    };
+
+    static std::string response(const std::string &request)
+    {
+        static const std::string page =
+            "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<title>Hollowbrook Gift Store</title><style>"
+            "body{font-family:sans-serif;margin:2em;color:#333}h1{color:#b0103a}"
+            "li{margin:.3em 0}</style></head><body><h1>Hollowbrook Gift Store</h1>"
+            "<p>Your family's discount online superstore.</p><h2>Valentine's gifts</h2><ul>"
+            "<li>Roses, a dozen, long-stemmed</li><li>Chocolate hearts</li>"
+            "<li>Scented candles</li><li>A card that says it for you</li></ul>"
+            "<p><a href=\"/\">Back to the start page</a></p></body></html>\n";
+        const bool root = request.rfind("GET / ", 0) == 0;
+        const std::string body = root ? page : std::string("not here\n");
+        return std::string(root ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+               "Content-Type: " + (root ? "text/html; charset=utf-8" : "text/plain") +
+               "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + body;
+    }
+
+    void serve()
+    {
+        std::vector<Client> clients;
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listener, POLLIN, 0}};
+            for (const Client &c : clients)
+                fds.push_back({c.fd, POLLIN, 0});
+            poll(fds.data(), fds.size(), 100);
+            if (fds[0].revents & POLLIN) {
+                const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0)
+                    clients.push_back({fd, {}, bench::monotonicNs()});
+            }
+            for (size_t i = 0; i < clients.size(); ++i) {
+                Client &c = clients[i];
+                bool finished = false;
+                if (i + 1 < fds.size() && (fds[i + 1].revents & (POLLIN | POLLHUP))) {
+                    char chunk[2048];
+                    const ssize_t n = read(c.fd, chunk, sizeof chunk);
+                    if (n <= 0) {
+                        finished = true;
+                    } else {
+                        c.request.append(chunk, static_cast<size_t>(n));
+                        if (c.request.find("\r\n\r\n") != std::string::npos) {
+                            const std::string reply = response(c.request);
+                            [[maybe_unused]] ssize_t sent = write(c.fd, reply.data(), reply.size());
+                            finished = true;
+                        }
+                    }
+                }
+                // Connections opened ahead of a request that never comes.
+                if (bench::monotonicNs() - c.since > 10000000000LL)
+                    finished = true;
+                if (finished) {
+                    close(c.fd);
+                    c.fd = -1;
+                }
+            }
+            clients.erase(std::remove_if(clients.begin(), clients.end(),
+                                         [](const Client &c) { return c.fd < 0; }),
+                          clients.end());
+        }
+        for (const Client &c : clients)
+            close(c.fd);
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void storeBenchmarks(const Options &options, std::vector<Row> &rows)
+{
+    if (!*bench::paths::kStore) {
+        std::fprintf(stderr, "store page: not built (no web engine plugin in this tree)\n");
+        return;
+    }
+    PageServer server;
+    const std::string program = options.program;
+    const std::string programDirectory = program.substr(0, program.rfind('/'));
+    std::fprintf(stderr, "store page: %s against %s, page %s\n", bench::paths::kStore,
+                 bench::paths::kFloorWebView, server.address().c_str());
+    Row time{"store page: click (floor: view) to page loaded", "ms", {}, {}, 1.10};
+    Row memory{"store page: peak resident memory, page shown", "MiB", {}, {}, 1.15};
+    // The engine refuses to run as root with its sandbox; the program turns it off there too.
+    std::vector<std::string> env;
+    if (geteuid() == 0)
+        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    paired(options, [&](bool isProgram, bool keep) {
+        const Run run =
+            isProgram ? runOnce({bench::paths::kStore, server.address(), programDirectory}, env,
+                                options, 120)
+                      : runOnce({bench::paths::kFloorWebView, server.address()}, env, options, 120);
+        const char *who = isProgram ? bench::paths::kStore : bench::paths::kFloorWebView;
+        const std::vector<std::string> load = field(run, "load", who);
+        const std::vector<std::string> peak = field(run, "memory", who);
+        if (load.size() < 2 || load[1] != "1" || peak.empty())
+            fail(std::string(who) + ": the page did not load");
+        if (!keep)
+            return;
+        (isProgram ? time.program : time.floor).push_back(std::stoll(load[0]) / 1e6);
+        (isProgram ? memory.program : memory.floor).push_back(std::stod(peak[0]) / 1024.0);
+    });
+    rows.push_back(time);
+    rows.push_back(memory);
+}
+
 std::string firstLineWith(const char *path, const char *key)
 {
     std::ifstream in(path);
@@ -355,7 +505,7 @@ Options parse(int argc, char **argv)
             options.only.push_back(value());
         else
             fail("usage: bench_runner [--pairs N] [--warmup N] [--walk-runs N] [--log FILE] "
-                 "[--program PATH] [--floor-window PATH] [--only startup|walk]...");
+                 "[--program PATH] [--floor-window PATH] [--only startup|walk|store]...");
     }
     return options;
 }
@@ -370,6 +520,8 @@ int main(int argc, char **argv)
         startupBenchmarks(options, rows);
     if (wanted(options, "walk"))
         walkBenchmarks(options, rows);
+    if (wanted(options, "store"))
+        storeBenchmarks(options, rows);
     printTable(options, rows);
     return 0;
 }
