@@ -44,6 +44,7 @@ struct Options
     std::string program = bench::paths::kProgram;
     std::string floorWindow = bench::paths::kFloorWindow;
     std::vector<std::string> only;
+    bool reference = true;
 };
 
 bool wanted(const Options &options, const std::string &benchmark)
@@ -196,6 +197,7 @@ struct Row
     std::vector<double> program;
     std::vector<double> floor; // empty: no floor
     double limit = 0;          // ratio limit, or for rows without a floor, the limit in `unit`
+    bool reference = false;    // no target: read beside the others
 };
 
 std::vector<double> ratios(const Row &row)
@@ -219,20 +221,18 @@ void paired(const Options &options, const std::function<void(bool program, bool 
     std::fprintf(stderr, "\n");
 }
 
-void startupBenchmarks(const Options &options, std::vector<Row> &rows)
+// Process start until the first frame of a window titled "Rosequill", and the peak memory by then.
+void startupPairs(const Options &options, const std::string &floor, Row &time, Row &memory)
 {
-    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(),
-                 options.floorWindow.c_str());
-    Row time{"start-up: process start to first frame", "ms", {}, {}, 1.10};
-    Row memory{"start-up: peak resident memory", "MiB", {}, {}, 1.10};
+    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(), floor.c_str());
     const std::vector<std::string> env = {std::string("LD_PRELOAD=") +
                                           bench::paths::kFirstFrameHook};
     paired(options, [&](bool program, bool keep) {
-        const char *binary = program ? options.program.c_str() : options.floorWindow.c_str();
+        const std::string &binary = program ? options.program : floor;
         const Run run = runOnce({binary}, env, options);
         const std::vector<std::string> frame = field(run, "frame", binary);
         if (frame.size() < 2)
-            fail(std::string(binary) + ": malformed frame report");
+            fail(binary + ": malformed frame report");
         const double ms = (std::stoll(frame[0]) - run.spawnedAt) / 1e6;
         const double mib = std::stod(frame[1]) / 1024.0;
         if (!keep)
@@ -240,8 +240,22 @@ void startupBenchmarks(const Options &options, std::vector<Row> &rows)
         (program ? time.program : time.floor).push_back(ms);
         (program ? memory.program : memory.floor).push_back(mib);
     });
+}
+
+void startupBenchmarks(const Options &options, std::vector<Row> &rows)
+{
+    Row time{"start-up: process start to first frame", "ms", {}, {}, 1.10};
+    Row memory{"start-up: peak resident memory", "MiB", {}, {}, 1.10};
+    startupPairs(options, options.floorWindow, time, memory);
     rows.push_back(time);
     rows.push_back(memory);
+    if (options.reference) {
+        Row referenceTime{"  reference: vs its controls in bare Qt", "ms", {}, {}, 0, true};
+        Row referenceMemory{"  reference: vs its controls in bare Qt", "MiB", {}, {}, 0, true};
+        startupPairs(options, bench::paths::kFloorIntro, referenceTime, referenceMemory);
+        rows.push_back(referenceTime);
+        rows.push_back(referenceMemory);
+    }
 }
 
 void walkBenchmarks(const Options &options, std::vector<Row> &rows)
@@ -463,7 +477,7 @@ void printTable(const Options &options, const std::vector<Row> &rows)
             floor = format(median(row.floor));
             ratio = format(m) + " (" + format(*std::min_element(r.begin(), r.end())) + ".." +
                     format(*std::max_element(r.begin(), r.end())) + ")";
-            target = "<= " + format(row.limit) + " x";
+            target = row.reference ? "-" : "<= " + format(row.limit) + " x";
             met = m <= row.limit;
         } else {
             const double frames = program / kFrameMs;
@@ -475,7 +489,10 @@ void printTable(const Options &options, const std::vector<Row> &rows)
         }
         std::printf("| %-46s | %-8s | %9s | %9s | %-30s | %-12s | %-4s |\n", row.name.c_str(),
                     row.unit.c_str(), format(program).c_str(), floor.c_str(), ratio.c_str(),
-                    target.c_str(), met ? "yes" : "NO");
+                    target.c_str(),
+                    row.reference ? "-"
+                    : met         ? "yes"
+                                  : "NO");
     }
 }
 
@@ -501,11 +518,14 @@ Options parse(int argc, char **argv)
             options.program = value();
         else if (arg == "--floor-window")
             options.floorWindow = value();
+        else if (arg == "--no-reference")
+            options.reference = false;
         else if (arg == "--only")
             options.only.push_back(value());
         else
             fail("usage: bench_runner [--pairs N] [--warmup N] [--walk-runs N] [--log FILE] "
-                 "[--program PATH] [--floor-window PATH] [--only startup|walk|store]...");
+                 "[--program PATH] [--floor-window PATH] [--no-reference] [--only "
+                 "startup|walk|store]...");
     }
     return options;
 }
