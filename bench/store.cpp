@@ -1,46 +1,18 @@
 // The store page, in one fresh process of the program's own windows: walks to the result window,
-// then reports "load <ns>" from the click on "Emergency Valentine Help" until the browser
+// then reports "load <ns> 1" from the click on "Emergency Valentine Help" until the browser
 // control's DownloadComplete for the address on the command line, and "memory <VmHWM KiB>" a
 // moment later, with the page shown.
-#include "framewatch.h"
 #include "report.h"
+#include "walking.h"
 
 #include "app/identity.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
 #include "forms/form4.h"
 #include "forms/frmbrowser.h"
-#include "support/fixture.h"
 #include "toolkit/fonts.h"
 #include "toolkit/webbrowser.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QPushButton>
 #include <QTimer>
-
-#include <cstdio>
-
-namespace {
-
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
-
-std::function<QWidget *()> containerOf(Slots &windows, const char *name)
-{
-    return [&windows, name]() -> QWidget * {
-        tk::Window *window = windows.peek(QString::fromLatin1(name));
-        return window ? window->container() : nullptr;
-    };
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -61,7 +33,6 @@ int main(int argc, char *argv[])
     FrameWatch watch;
     app.installEventFilter(&watch);
 
-    qint64 clicked = -1;
     qint64 downloaded = -1;
     windows.loadObserver = [&](tk::Window &window) {
         // Right before the load handler navigates.
@@ -72,37 +43,24 @@ int main(int argc, char *argv[])
                                      downloaded = watch.now();
                              });
     };
-
-    watch.arm(containerOf(windows, "Form1"));
-    program.start();
-    const std::pair<std::function<QPushButton *()>, const char *> steps[] = {
-        {[&] { return windows.form1().Command1(); }, "MDIForm1"},
-        {[&] { return windows.form2().Command1(); }, "Form3"},
-        {[&] { return windows.form3().Command1(); }, "Form4"},
-    };
-    if (!waitFor([&] { return watch.done(); }, 10000))
+    if (!bench::start(program, watch))
         return 1;
-    for (const auto &[press, next] : steps) {
-        QPushButton *button = press();
-        watch.arm(containerOf(windows, next));
-        ProgramFixture::click(button);
-        if (!waitFor([&] { return watch.done(); }, 10000)) {
-            std::fprintf(stderr, "store: no frame of %s\n", next);
+    for (const bench::Step &step : bench::stepsToResult(windows)) {
+        if (bench::take(step, windows, watch) < 0)
             return 1;
-        }
     }
 
     QPushButton *help = windows.form4().Command1();
-    clicked = watch.now();
+    const qint64 clicked = watch.now();
     ProgramFixture::click(help);
-    if (!waitFor([&] { return downloaded >= 0; }, 60000)) {
+    if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {
         std::fprintf(stderr, "store: no DownloadComplete\n");
         return 1;
     }
     bench::report("load %lld 1\n", static_cast<long long>(downloaded - clicked));
     bool shown = false;
     QTimer::singleShot(bench::kShownMs, &app, [&] { shown = true; });
-    waitFor([&] { return shown; }, bench::kShownMs + 10000);
+    bench::waitFor([&] { return shown; }, bench::kShownMs + 10000);
     bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
     if (!program.reports.isEmpty()) {
         std::fprintf(stderr, "store: run-time error: %s\n",
