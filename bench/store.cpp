@@ -29,19 +29,22 @@ int main(int argc, char *argv[])
 
     ProgramFixture program;
     Slots &windows = *program.windows;
-    windows.browser().setStoreAddress(QString::fromLocal8Bit(argv[1]));
     FrameWatch watch;
     app.installEventFilter(&watch);
 
     qint64 downloaded = -1;
+    const QString address = QString::fromLocal8Bit(argv[1]);
     windows.loadObserver = [&](tk::Window &window) {
-        // Right before the load handler navigates.
-        if (window.name() == QLatin1String("frmBrowser"))
-            QObject::connect(windows.browser().brwWebBrowser(), &tk::WebBrowser::DownloadComplete,
-                             &app, [&] {
-                                 if (downloaded < 0)
-                                     downloaded = watch.now();
-                             });
+        if (window.name() != QLatin1String("frmBrowser"))
+            return;
+        // Right before the load handler reads the address and navigates. The window is first
+        // named by the click, as in the program.
+        windows.browser().setStoreAddress(address);
+        QObject::connect(windows.browser().brwWebBrowser(), &tk::WebBrowser::DownloadComplete, &app,
+                         [&] {
+                             if (downloaded < 0)
+                                 downloaded = watch.now();
+                         });
     };
     if (!bench::start(program, watch))
         return 1;
