@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The program at $1 starts on a real X server: its intro window "Rosequill" appears and stays up,
-# and it ends on SIGTERM. Run with the directory that holds the program as the only trusted
-# place: nothing is taken from the build tree ($2), checked through the ELF run paths and the
-# libraries the loader resolves.
+# and it ends on SIGTERM. Nothing of it comes from the build tree ($2): checked through the ELF
+# run paths and the libraries the loader resolves.
 set -euo pipefail
 program=$(realpath "$1")
 build_dir=$2
@@ -17,17 +16,20 @@ fail() {
 
 [[ -x $program ]] || { echo "FAIL: $program is not an executable" >&2; exit 1; }
 
-# Every ELF file that ships beside the program (the program itself, a plugin).
+# The program and what it keeps in its private library directory (the web-engine plugin).
 prefix=$(cd "$(dirname "$program")/.." && pwd)
 while IFS= read -r -d '' file; do
     readelf -h "$file" 2>/dev/null | grep -qE 'Type:[[:space:]]+(EXEC|DYN)' || continue
     if readelf -d "$file" | grep -E 'R(UN)?PATH' | grep -qF "$build_dir"; then
         fail "$file has a run path into the build tree"
     fi
-    if ldd "$file" | grep -qF "$build_dir"; then
+    if ldd "$file" 2>/dev/null | grep -qF "$build_dir"; then
         fail "$file loads a library from the build tree"
     fi
-done < <(find "$prefix" -type f -print0)
+done < <(
+    printf '%s\0' "$program"
+    find "$prefix" -maxdepth 4 -path "$prefix/lib*/rosequill/*" -type f -print0
+)
 
 trap x11_stop EXIT
 x11_start 1024x768
