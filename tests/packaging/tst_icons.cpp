@@ -3,11 +3,13 @@
 // the standard 16-colour palette and reads back pixel for pixel.
 #include "resources/heart.h"
 
-#include <QFile>
+#include "bytes.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
-#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 const QString kIconDir = QStringLiteral(ROSEQUILL_ICON_DIR);
@@ -46,23 +48,6 @@ QString firstDifference(const QImage &actual, const QImage &expected)
     return {};
 }
 
-quint16 le16(const QByteArray &bytes, int offset)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
-}
-
-quint32 le32(const QByteArray &bytes, int offset)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 } // namespace
 
 class TestIcons : public QObject
@@ -144,7 +129,7 @@ private slots:
     // The reader above accepts any depth; the file must be the 16-colour kind.
     void icoImagesAreFourBitWithMask()
     {
-        const QByteArray ico = readAll(kIconDir + QStringLiteral("/rosequill.ico"));
+        const QByteArray ico = readFile(kIconDir + QStringLiteral("/rosequill.ico"));
         QVERIFY(ico.size() >= 6);
         QCOMPARE(le16(ico, 0), quint16(0));
         QCOMPARE(le16(ico, 2), quint16(1));

@@ -1,27 +1,18 @@
 // The Windows resources as the MinGW resource compiler built them (the .res that the
 // winres_compile step writes): the version information with its keys and values, and the
 // application icon with both heart images.
-#include <QFile>
+#include "bytes.h"
+
 #include <QMap>
 #include <QTest>
-#include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 constexpr int kRtIcon = 3;
 constexpr int kRtGroupIcon = 14;
 constexpr int kRtVersion = 16;
-
-quint16 le16(const QByteArray &bytes, qsizetype offset)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
-}
-
-quint32 le32(const QByteArray &bytes, qsizetype offset)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
 
 qsizetype alignedTo4(qsizetype offset)
 {
@@ -134,13 +125,6 @@ VersionNode parseVersionNode(const QByteArray &bytes, qsizetype offset)
     return node;
 }
 
-QByteArray readAll(const char *path)
-{
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 } // namespace
 
 class TestWinRes : public QObject
@@ -150,7 +134,7 @@ class TestWinRes : public QObject
 private slots:
     void initTestCase()
     {
-        const QByteArray res = readAll(ROSEQUILL_RES_FILE);
+        const QByteArray res = readFile(QStringLiteral(ROSEQUILL_RES_FILE));
         QVERIFY2(!res.isEmpty(), "the compiled resource is missing: run winres_compile first");
         try {
             m_resources = parseRes(res);
@@ -236,7 +220,7 @@ private slots:
     // byte for byte.
     void iconHoldsBothHeartImages()
     {
-        const QByteArray ico = readAll(ROSEQUILL_ICO_FILE);
+        const QByteArray ico = readFile(QStringLiteral(ROSEQUILL_ICO_FILE));
         QVERIFY(ico.size() >= 6);
         QMap<int, QByteArray> icoImages; // by width
         for (int i = 0; i < le16(ico, 4); ++i) {
