@@ -1,0 +1,445 @@
+// Random user input on the real windows, seeded and replayable: clicks anywhere, keys to the
+// focus, resizes, minimizing and closing, and last the frame's closing. After every event the
+// program must still run without a run-time error or a Qt warning, hold at most one answer per
+// question, and a result window must show the points of what was selected when it was asked for.
+//
+// A failure names its seed and event. Replay or run longer by hand:
+//   ROSEQUILL_FUZZ_SEED=N       only that seed
+//   ROSEQUILL_FUZZ_SEEDS=count  seeds 1..count (default below)
+//   ROSEQUILL_FUZZ_EVENTS=n     events per seed (default below)
+#include "support/fixture.h"
+#include "support/qtmessages.h"
+
+#include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
+#include "forms/mdiform1.h"
+#include "quiz/quiztable.h"
+#include "toolkit/optionbutton.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace {
+constexpr int kDefaultSeeds = 24;
+constexpr int kDefaultEvents = 150;
+
+int environmentNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+// The selected Option1 indexes of a page that is loaded; nothing for one that is not.
+QList<int> selection(Slots &windows, const char *name)
+{
+    QList<int> selected;
+    auto *page = static_cast<QuestionPage *>(windows.peek(QLatin1String(name)));
+    if (!page || !page->isLoaded())
+        return selected;
+    for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
+        if (page->Option1(index)->isChecked())
+            selected << index;
+    }
+    return selected;
+}
+
+// The score of both pages' selections, from the quiz table.
+int points(const QList<int> &firstPage, const QList<int> &secondPage)
+{
+    int total = 0;
+    for (int index : firstPage)
+        total += quiz::answer(1, index).points;
+    for (int index : secondPage)
+        total += quiz::answer(2, index).points;
+    return total;
+}
+
+// "Form2 Command1": the control and the window it is on.
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    static const QStringList windows = {"Form1", "MDIForm1", "Form2",
+                                        "Form3", "Form4",    "frmBrowser"};
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (windows.contains(up->objectName()))
+            return up->objectName() + ' ' + name;
+    }
+    return name;
+}
+
+QString describe(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// One run: a fresh program and a generator for one seed.
+class RandomUser
+{
+public:
+    RandomUser(ProgramFixture &program, quint32 seed) : m_program(program), m_random(seed) {}
+
+    // Does one random thing and says what it was.
+    QString act()
+    {
+        const int choice = int(m_random.bounded(100));
+        if (choice < 50)
+            return click();
+        if (choice < 80)
+            return key();
+        if (choice < 88)
+            return resizeFrame();
+        if (choice < 94)
+            return changeChildState();
+        if (choice < 98)
+            return drag();
+        return closeChild();
+    }
+
+    // Closes whatever holds the program open: the frame, or the intro window before it.
+    QString closeLast()
+    {
+        Slots &w = *m_program.windows;
+        if (w.peek("MDIForm1") && w.mdiForm1().isLoaded()) {
+            w.mdiForm1().container()->close();
+            return QStringLiteral("close the frame");
+        }
+        if (w.form1().isLoaded())
+            w.form1().container()->close();
+        return QStringLiteral("close the intro window");
+    }
+
+private:
+    int pick(int count) { return int(m_random.bounded(count)); }
+
+    QList<QWidget *> visibleWindows() const
+    {
+        QList<QWidget *> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                windows << widget;
+        }
+        return windows;
+    }
+
+    QList<QMdiSubWindow *> visibleChildren() const
+    {
+        Slots &w = *m_program.windows;
+        QList<QMdiSubWindow *> children;
+        if (!w.peek("MDIForm1") || !w.mdiForm1().isLoaded())
+            return children;
+        for (QMdiSubWindow *child : w.mdiForm1().workspace()->subWindowList()) {
+            if (child->isVisible())
+                children << child;
+        }
+        return children;
+    }
+
+    // A point on a random visible window: anywhere on it, or on a random control that shows, a
+    // random control that takes the focus, or a random command button, so that the small
+    // buttons that lead on get their share.
+    bool randomPoint(QWidget *&window, QPoint &point)
+    {
+        const QList<QWidget *> windows = visibleWindows();
+        if (windows.isEmpty())
+            return false;
+        window = windows.at(pick(int(windows.size())));
+        QWidget *area = window;
+        const int kind = pick(4);
+        if (kind > 0) {
+            QList<QWidget *> shown;
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (!child->isVisible() || child->rect().isEmpty())
+                    continue;
+                if (kind == 1 || (kind == 2 && child->focusPolicy() != Qt::NoFocus) ||
+                    (kind == 3 && qobject_cast<QPushButton *>(child)))
+                    shown << child;
+            }
+            if (!shown.isEmpty())
+                area = shown.at(pick(int(shown.size())));
+        }
+        if (area->width() <= 0 || area->height() <= 0)
+            return false;
+        point = area->mapTo(window, QPoint(pick(area->width()), pick(area->height())));
+        return true;
+    }
+
+    QString click()
+    {
+        QWidget *window = nullptr;
+        QPoint point;
+        if (!randomPoint(window, point))
+            return QStringLiteral("click: no window");
+        QWidget *target = window->childAt(point);
+        if (!target)
+            target = window;
+        const QPoint at = target->mapFrom(window, point);
+        const Qt::MouseButton button = m_random.bounded(8) ? Qt::LeftButton : Qt::RightButton;
+        const bool twice = m_random.bounded(10) == 0;
+        const QString what = QStringLiteral("%1 %2 on %3 at %4,%5")
+                                 .arg(twice ? "double-click" : "click")
+                                 .arg(button == Qt::LeftButton ? "left" : "right", describe(target))
+                                 .arg(at.x())
+                                 .arg(at.y());
+        if (twice)
+            QTest::mouseDClick(target, button, {}, at);
+        else
+            QTest::mouseClick(target, button, {}, at);
+        return what;
+    }
+
+    QString drag()
+    {
+        QWidget *window = nullptr;
+        QPoint from;
+        if (!randomPoint(window, from))
+            return QStringLiteral("drag: no window");
+        const QPoint to(pick(qMax(1, window->width())), pick(qMax(1, window->height())));
+        QPointer<QWidget> target = window->childAt(from);
+        if (!target)
+            target = window;
+        QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(window, from));
+        if (target)
+            QTest::mouseMove(target, target->mapFrom(window, to));
+        if (target)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(window, to));
+        return QStringLiteral("drag on %1 from %2,%3 to %4,%5")
+            .arg(describe(target))
+            .arg(from.x())
+            .arg(from.y())
+            .arg(to.x())
+            .arg(to.y());
+    }
+
+    QString key()
+    {
+        struct Key
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char *name;
+        };
+        static const Key keys[] = {
+            {Qt::Key_Tab, {}, "Tab"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+            {Qt::Key_Left, {}, "Left"},
+            {Qt::Key_Right, {}, "Right"},
+            {Qt::Key_Up, {}, "Up"},
+            {Qt::Key_Down, {}, "Down"},
+            {Qt::Key_Space, {}, "Space"},
+            {Qt::Key_Return, {}, "Enter"},
+            {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+            {Qt::Key_Escape, {}, "Escape"},
+            {Qt::Key_Home, {}, "Home"},
+            {Qt::Key_End, {}, "End"},
+            {Qt::Key_Backspace, {}, "Backspace"},
+            {Qt::Key_Delete, {}, "Delete"},
+            {Qt::Key_A, Qt::AltModifier, "Alt+A"},
+            {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab"},
+            {Qt::Key_F4, Qt::ControlModifier, "Ctrl+F4"},
+        };
+        const QList<QWidget *> windows = visibleWindows();
+        QWidget *target = QApplication::focusWidget();
+        if (!target && !windows.isEmpty())
+            target = windows.at(pick(int(windows.size())));
+        if (!target)
+            return QStringLiteral("key: no window");
+        const QString where = describe(target);
+        if (m_random.bounded(3) == 0) {
+            const char letter = char('a' + pick(26));
+            QTest::keyClick(target, letter);
+            return QStringLiteral("key '%1' to %2").arg(QLatin1Char(letter)).arg(where);
+        }
+        const Key &key = keys[pick(int(std::size(keys)))];
+        QTest::keyClick(target, key.key, key.modifiers);
+        return QStringLiteral("key %1 to %2").arg(QLatin1String(key.name), where);
+    }
+
+    QSize randomSize()
+    {
+        switch (pick(4)) {
+        case 0:
+            return {pick(3), pick(3)};
+        case 1:
+            return {pick(120), pick(120)};
+        case 2:
+            return {pick(1600), pick(1200)};
+        default:
+            return {pick(5000), pick(5000)};
+        }
+    }
+
+    QString resizeFrame()
+    {
+        Slots &w = *m_program.windows;
+        if (!w.peek("MDIForm1") || !w.mdiForm1().isVisible())
+            return QStringLiteral("resize: no frame");
+        QWidget *frame = w.mdiForm1().container();
+        switch (pick(4)) {
+        case 0:
+            frame->showMinimized();
+            return QStringLiteral("minimize the frame");
+        case 1:
+            frame->showMaximized();
+            return QStringLiteral("maximize the frame");
+        case 2:
+            frame->showNormal();
+            return QStringLiteral("restore the frame");
+        default: {
+            const QSize size = randomSize();
+            frame->resize(size);
+            return QStringLiteral("resize the frame to ") + describe(size);
+        }
+        }
+    }
+
+    // Minimize, maximize, restore or resize a child window, as its title bar and edges allow.
+    QString changeChildState()
+    {
+        const QList<QMdiSubWindow *> children = visibleChildren();
+        if (children.isEmpty())
+            return QStringLiteral("child state: no child");
+        QMdiSubWindow *child = children.at(pick(int(children.size())));
+        const QString name = describe(child);
+        const Qt::WindowFlags flags = child->windowFlags();
+        const bool sizable = child->minimumSize() != child->maximumSize();
+        switch (pick(4)) {
+        case 0:
+            if (!(flags & Qt::WindowMinimizeButtonHint))
+                return QStringLiteral("minimize: %1 cannot").arg(name);
+            child->showMinimized();
+            return QStringLiteral("minimize ") + name;
+        case 1:
+            if (!(flags & Qt::WindowMaximizeButtonHint))
+                return QStringLiteral("maximize: %1 cannot").arg(name);
+            child->showMaximized();
+            return QStringLiteral("maximize ") + name;
+        case 2:
+            child->showNormal();
+            return QStringLiteral("restore ") + name;
+        default: {
+            if (!sizable)
+                return QStringLiteral("resize: %1 is fixed").arg(name);
+            const QSize size = randomSize();
+            child->resize(size);
+            return QStringLiteral("resize %1 to %2").arg(name, describe(size));
+        }
+        }
+    }
+
+    QString closeChild()
+    {
+        const QList<QMdiSubWindow *> children = visibleChildren();
+        if (children.isEmpty())
+            return QStringLiteral("close: no child");
+        QMdiSubWindow *child = children.at(pick(int(children.size())));
+        const QString name = describe(child);
+        child->close();
+        return QStringLiteral("close ") + name;
+    }
+
+    ProgramFixture &m_program;
+    QRandomGenerator m_random;
+};
+} // namespace
+
+class TestFuzz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomUser_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        bool single = false;
+        const int only = qEnvironmentVariableIntValue("ROSEQUILL_FUZZ_SEED", &single);
+        if (single) {
+            QTest::addRow("seed %d", only) << quint32(only);
+            return;
+        }
+        const int seeds = environmentNumber("ROSEQUILL_FUZZ_SEEDS", kDefaultSeeds);
+        for (int seed = 1; seed <= seeds; ++seed)
+            QTest::addRow("seed %d", seed) << quint32(seed);
+    }
+
+    void randomUser()
+    {
+        QFETCH(quint32, seed);
+        const int events = environmentNumber("ROSEQUILL_FUZZ_EVENTS", kDefaultEvents);
+        ProgramFixture program;
+        QtMessageRecorder messages;
+        Slots &w = *program.windows;
+        program.start();
+        RandomUser user(program, seed);
+        QStringList log;
+
+        for (int event = 0; event <= events; ++event) {
+            const QList<int> firstPage = selection(w, "Form2");
+            const QList<int> secondPage = selection(w, "Form3");
+            const int resultLoads = w.peek("Form4") ? w.form4().loadCount() : 0;
+
+            log << QStringLiteral("%1: %2").arg(event).arg(event < events ? user.act()
+                                                                          : user.closeLast());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            const QString fault = check(w, program, messages, firstPage, secondPage, resultLoads);
+            if (!fault.isEmpty()) {
+                const QString replay =
+                    QStringLiteral("seed %1, event %2: %3\nreplay: ROSEQUILL_FUZZ_SEED=%1 "
+                                   "ROSEQUILL_FUZZ_EVENTS=%4\nevents:\n%5")
+                        .arg(seed)
+                        .arg(event)
+                        .arg(fault)
+                        .arg(events)
+                        .arg(log.mid(qMax(0, int(log.size()) - 25)).join('\n'));
+                QFAIL(qPrintable(replay));
+            }
+        }
+        QCOMPARE(visibleTopLevels(), 0); // the program would end here
+    }
+
+private:
+    static QString check(Slots &w, ProgramFixture &program, QtMessageRecorder &messages,
+                         const QList<int> &firstPage, const QList<int> &secondPage, int resultLoads)
+    {
+        if (!program.reports.isEmpty())
+            return QStringLiteral("run-time error: ") + program.reports.first().message();
+        const QStringList warnings = messages.take();
+        if (!warnings.isEmpty())
+            return QStringLiteral("Qt warning: ") + warnings.join(" | ");
+        for (const char *name : {"Form2", "Form3"}) {
+            const QList<int> selected = selection(w, name);
+            for (int question = 0; question < quiz::kQuestionsPerPage; ++question) {
+                const auto inQuestion = std::count_if(selected.begin(), selected.end(),
+                                                      [&](int i) { return i / 4 == question; });
+                if (inQuestion > 1) {
+                    return QStringLiteral("%1 question %2 has %3 answers selected")
+                        .arg(name)
+                        .arg(question)
+                        .arg(inQuestion);
+                }
+            }
+        }
+        if (w.peek("Form4") && w.form4().loadCount() != resultLoads && w.form4().isLoaded()) {
+            const QString expected = QString::number(points(firstPage, secondPage));
+            const QString shown = w.form4().Label5()->text();
+            if (shown != expected) {
+                return QStringLiteral("result shows %1, the selections were worth %2")
+                    .arg(shown, expected);
+            }
+        }
+        return {};
+    }
+};
+
+QTEST_MAIN(TestFuzz)
+#include "tst_fuzz.moc"
