@@ -1,5 +1,6 @@
 // The browser window against a scripted browser control: the load, the busy poll, the caption,
 // the address box, which failures end the program, and the window without its engine.
+#include "support/browserfixture.h"
 #include "support/fixture.h"
 
 #include "forms/frmbrowser.h"
@@ -391,16 +392,7 @@ private slots:
 private:
     frmBrowser &open(const QString &store)
     {
-        Slots &w = *m_program->windows;
-        w.mdiForm1().show();
-        w.browser().setStoreAddress(store);
-        w.browser().show();
-        connect(w.browser().container(), &QWidget::windowTitleChanged, this,
-                [this](const QString &title) {
-                    if (title != (m_captions.isEmpty() ? QString() : m_captions.last()))
-                        m_captions << title;
-                });
-        return w.browser();
+        return openBrowser(*m_program->windows, store, m_captions);
     }
 
     // As the user does: open the drop-down list and take an entry.
