@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -105,7 +104,8 @@ void frmBrowser::createControls(QWidget *client)
     tk::placeTwips(*this, box, 45, 300, 3795, 315);
     c.lblAddress->setBuddy(box);
     connect(box, &QComboBox::activated, this, tk::guarded([this] { cboAddress_Click(); }));
-    box->lineEdit()->installEventFilter(this);
+    // Keys reach the box itself, which hands them on to its line edit directly, past any filter.
+    box->installEventFilter(this);
 
     c.timTimer = new QTimer(client);
     c.timTimer->setObjectName(QStringLiteral("timTimer"));
@@ -117,8 +117,7 @@ void frmBrowser::createControls(QWidget *client)
 
 bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_controls.cboAddress &&
-        watched == m_controls.cboAddress->lineEdit()) {
+    if (event->type() == QEvent::KeyPress && watched == m_controls.cboAddress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (!text.isEmpty()) {
             const auto KeyAscii = short(text.at(0).unicode());

@@ -273,12 +273,10 @@ private slots:
         m_browser->busy = true; // keeps the poll on once started, so it can be seen
 
         QComboBox *box = window.cboAddress();
-        QLineEdit *edit = box->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, typed);
+        focus(box); // as the user types: into the focused box of the active window
+        typeIntoAddressBox(window, typed);
         if (action == "enter")
-            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return);
         else if (action == "choose")
             chooseFromList(box, 0);
 
@@ -294,11 +292,7 @@ private slots:
     void altAMovesFocusToTheBox()
     {
         frmBrowser &window = open(kStore);
-        QWidget *frame = m_program->windows->mdiForm1().container();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame));
-        window.brwWebBrowser()->setFocus();
-        QTRY_VERIFY(window.brwWebBrowser()->hasFocus());
+        focus(window.brwWebBrowser());
         QCOMPARE(window.lblAddress()->text(), QStringLiteral("&Address:"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(window.cboAddress()->hasFocus());
@@ -379,11 +373,9 @@ private slots:
         QCOMPARE(window.caption(), QString());
         QVERIFY(m_program->reports.isEmpty());
 
-        QLineEdit *edit = window.cboAddress()->lineEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("www.typed.example"));
+        typeIntoAddressBox(window, QStringLiteral("www.typed.example"));
         QCOMPARE(window.cboAddress()->currentText(), QStringLiteral("www.typed.example"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
         QVERIFY(m_program->reports.isEmpty()); // refused on Enter: ignored
         chooseFromList(window.cboAddress(), 0);
         QCOMPARE(m_program->reports.size(), 1); // refused list choice: the standard report
@@ -393,6 +385,15 @@ private:
     frmBrowser &open(const QString &store)
     {
         return openBrowser(*m_program->windows, store, m_captions);
+    }
+
+    void focus(QWidget *control)
+    {
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
     }
 
     // As the user does: open the drop-down list and take an entry.

@@ -206,10 +206,8 @@ private slots:
         QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
         QTRY_VERIFY(!window.timTimer()->isActive());
 
-        QLineEdit *edit = window.cboAddress()->lineEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        typeIntoAddressBox(window, typed);
+        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
         QVERIFY(window.timTimer()->isActive());
         QTRY_VERIFY(!window.timTimer()->isActive());
         QTRY_VERIFY2(QRegularExpression(caption).match(window.caption()).hasMatch(),
@@ -218,6 +216,32 @@ private slots:
         QCOMPARE(window.cboAddress()->count(), 1);
         QCOMPARE(window.cboAddress()->itemText(0), m_server.url("/titled"));
         QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void keyboardStaysWithTheFrameWhenTheEngineMovesIn()
+    {
+        // Where it matters: a window system whose windows get replaced, without a window
+        // manager to hand the focus back.
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        frmBrowser &window = open(m_server.url("/titled"));
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QTRY_COMPARE(QApplication::activeWindow(), frame);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window.cboAddress()->hasFocus());
+    }
+
+    void altAMovesFocusFromThePageToTheBox()
+    {
+        frmBrowser &window = open(m_server.url("/titled"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY(window.brwWebBrowser()->hasFocus()); // the first control in tab order
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window.cboAddress()->hasFocus());
     }
 
     void followingALinkNeverShowsWorking()

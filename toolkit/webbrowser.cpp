@@ -3,9 +3,10 @@
 #include "browserengine.h"
 #include "runtimeerror.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
         m_engine = plugin.createEngine(this, [this] { emit DownloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
+        m_topLevel = window();
+        m_topLevel->installEventFilter(this);
     }
 
     // The engine goes while this control is still whole: its view never outlives it.
@@ -45,6 +48,19 @@ public:
     bool Busy() const override { return m_engine->busy(); }
 
 protected:
+    // The engine's view renders through OpenGL, and a window that was already on screen
+    // without it gets a new native window when the view moves in. That loses the keyboard
+    // focus where no window manager gives it back: take it back, unless another window has it.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_topLevel && event->type() == QEvent::WinIdChange) {
+            const QWidget *active = QApplication::activeWindow();
+            if (m_topLevel->isVisible() && (!active || active == m_topLevel))
+                m_topLevel->activateWindow();
+        }
+        return WebBrowser::eventFilter(watched, event);
+    }
+
     // No layout: a layout would give the control the view's minimum size, and the window sizes
     // it freely, down to nothing.
     void resizeEvent(QResizeEvent *event) override
@@ -54,6 +70,7 @@ protected:
 
 private:
     std::unique_ptr<BrowserEngine> m_engine;
+    QPointer<QWidget> m_topLevel;
 };
 
 // Stands in where the engine cannot be loaded: an empty area that refuses every address.

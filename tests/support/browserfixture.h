@@ -4,7 +4,10 @@
 #include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // Opens the browser window inside the frame on a store address of the test's choosing, and
@@ -20,4 +23,14 @@ inline frmBrowser &openBrowser(Slots &windows, const QString &store, QStringList
                              captions << title;
                      });
     return windows.browser();
+}
+
+// Types into the address box as the keyboard does: the keys go to the box, which has the focus
+// (its line edit only gets them from the box). Replaces what the box held.
+inline void typeIntoAddressBox(frmBrowser &window, const QString &text)
+{
+    QComboBox *box = window.cboAddress();
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
 }
