@@ -67,7 +67,7 @@ private slots:
 
     // The control on its own.
 
-    void isTheEngineAndItsSandboxIsOffOnlyForRoot()
+    void runsOnTheEngineWithItsSandboxOffOnlyForRoot()
     {
         tk::WebBrowser *browser = createBrowser();
         QVERIFY(browser->findChild<QWebEngineView *>()); // the plugin, not the stand-in
