@@ -41,8 +41,6 @@ void shareOpenGLContexts()
     qt_gl_set_global_share_context(context.get());
     sharedContext() = std::move(context);
     qAddPostRoutine(releaseSharedContext);
-    // What QOpenGLWidget and QQuickWidget look at to share with the global context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace tk

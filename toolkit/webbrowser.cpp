@@ -1,5 +1,7 @@
 #include "webbrowser.h"
 
+#include "openglsharing.h"
+
 #include "browserengine.h"
 #include "runtimeerror.h"
 
@@ -86,6 +88,8 @@ public:
 
 BrowserEnginePlugin *loadPlugin(const QStringList &directories)
 {
+    // The engine shares OpenGL contexts with the application; set up now, not at start-up.
+    shareOpenGLContexts();
     for (const QString &directory : directories) {
         QPluginLoader loader(QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME)));
         // The engine's libraries stay until the process ends: unloading them at exit, after
