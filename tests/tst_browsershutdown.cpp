@@ -41,7 +41,12 @@ private slots:
             const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
             if (xvfb.isEmpty())
                 QSKIP("xvfb-run is not installed");
-            session.start(xvfb, {"-a", helper, server.url("/slow")});
+            QStringList arguments{"-a"};
+            // The sanitizer build keeps the session's GL driver loaded for its leak check.
+            if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
+                arguments << "env"
+                          << "LD_PRELOAD=" + preload;
+            session.start(xvfb, arguments << helper << server.url("/slow"));
         } else {
             session.start(helper, {server.url("/slow")});
         }
