@@ -1,6 +1,7 @@
 // Random user input on the real windows, seeded and replayable: clicks anywhere, keys to the
-// focus, resizes, minimizing and closing, and last the frame's closing. After every event the
-// program must still run without a run-time error or a Qt warning, hold at most one answer per
+// focus, resizes, minimizing and closing, and last the frame's closing. The browser window runs
+// on a stand-in control whose pages finish loading when the random user says so. After every event
+// the program must still run without a run-time error or a Qt warning, hold at most one answer per
 // question, and a result window must show the points of what was selected when it was asked for.
 //
 // A failure names its seed and event. Replay or run longer by hand:
@@ -9,14 +10,17 @@
 //   ROSEQUILL_FUZZ_EVENTS=n     events per seed (default below)
 #include "support/fixture.h"
 #include "support/qtmessages.h"
+#include "support/scriptedbrowser.h"
 
 #include "forms/form2.h"
 #include "forms/form3.h"
 #include "forms/form4.h"
+#include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 #include "quiz/quiztable.h"
 #include "toolkit/optionbutton.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -85,7 +89,17 @@ QString describe(const QSize &size)
 class RandomUser
 {
 public:
-    RandomUser(ProgramFixture &program, quint32 seed) : m_program(program), m_random(seed) {}
+    RandomUser(ProgramFixture &program, quint32 seed) : m_program(program), m_random(seed)
+    {
+        tk::setWebBrowserFactory([this](QWidget *parent) {
+            auto *browser = new ScriptedBrowser(parent, {});
+            m_browser = browser;
+            return browser;
+        });
+    }
+    ~RandomUser() { tk::setWebBrowserFactory({}); }
+    RandomUser(const RandomUser &) = delete;
+    RandomUser &operator=(const RandomUser &) = delete;
 
     // Does one random thing and says what it was.
     QString act()
@@ -99,8 +113,10 @@ public:
             return resizeFrame();
         if (choice < 94)
             return changeChildState();
-        if (choice < 98)
+        if (choice < 96)
             return drag();
+        if (choice < 98)
+            return finishLoading();
         return closeChild();
     }
 
@@ -346,8 +362,17 @@ private:
         return QStringLiteral("close ") + name;
     }
 
+    QString finishLoading()
+    {
+        if (!m_browser || !m_browser->busy)
+            return QStringLiteral("finish loading: nothing loads");
+        m_browser->complete(QStringLiteral("Hollowbrook Gift Store"));
+        return QStringLiteral("the page finishes loading");
+    }
+
     ProgramFixture &m_program;
     QRandomGenerator m_random;
+    QPointer<ScriptedBrowser> m_browser;
 };
 } // namespace
 
@@ -429,6 +454,9 @@ private:
                 }
             }
         }
+        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().cboAddress()->count() > 1)
+            return QStringLiteral("the address list holds %1 entries")
+                .arg(w.browser().cboAddress()->count());
         if (w.peek("Form4") && w.form4().loadCount() != resultLoads && w.form4().isLoaded()) {
             const QString expected = QString::number(points(firstPage, secondPage));
             const QString shown = w.form4().Label5()->text();
