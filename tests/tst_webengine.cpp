@@ -156,7 +156,6 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::newRow("a jump within the page") << m_server.url("/titled#part");
         QTest::newRow("a host the engine cannot parse") << QStringLiteral("http://256.1.1.1/");
-        QTest::newRow("a script address") << QStringLiteral("javascript:void(0)");
     }
 
     void navigationsThatLoadNothingEndBusy()

@@ -1,4 +1,5 @@
 #include "sandbox.h"
+#include "typedaddress.h"
 #include "toolkit/browserengine.h"
 
 #include <QLoggingCategory>
@@ -39,8 +40,8 @@ public:
 
     bool navigate(const QString &address) override
     {
-        const QUrl url = QUrl::fromUserInput(address);
-        if (address.trimmed().isEmpty() || !url.isValid())
+        const QUrl url = tk::webengine::typedAddress(address);
+        if (!url.isValid())
             return false;
         // The page reports no loading until the engine has taken the navigation up.
         m_navigationPending = true;
