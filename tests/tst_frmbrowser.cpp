@@ -342,16 +342,6 @@ private:
     }
 
     // As the user does: open the drop-down list and take an entry.
-    static void chooseFromList(QComboBox *box, int row)
-    {
-        box->showPopup();
-        QAbstractItemView *list = box->view();
-        QTRY_VERIFY(list->isVisible());
-        list->setCurrentIndex(box->model()->index(row, 0));
-        QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!list->isVisible());
-    }
-
     std::unique_ptr<ProgramFixture> m_program;
     ScriptedBrowser::Script m_script;
     QPointer<ScriptedBrowser> m_browser;

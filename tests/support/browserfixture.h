@@ -4,6 +4,7 @@
 #include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -33,4 +34,15 @@ inline void typeIntoAddressBox(frmBrowser &window, const QString &text)
     box->lineEdit()->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+}
+
+// Chooses an entry of the address box's list as the user does: open the list, pick, Enter.
+inline void chooseFromList(QComboBox *box, int row)
+{
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(box->model()->index(row, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
 }
