@@ -1,0 +1,171 @@
+// The frame and the browser window at every size from nothing to very large, minimized and
+// restored, at each state of the run: no run-time error, no Qt warning, no control with a
+// negative or absurd size, fixed pages keep their size and the browser window's layout follows
+// its resize rules.
+#include "support/fixture.h"
+#include "support/qtmessages.h"
+#include "support/scriptedbrowser.h"
+
+#include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
+#include "forms/frmbrowser.h"
+#include "forms/mdiform1.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+struct Step
+{
+    const char *name;
+    QSize size; // of the frame or child; an empty QSize with a state below
+    Qt::WindowState state = Qt::WindowNoState;
+};
+
+const QList<Step> kSteps = {
+    {"0 x 0", {0, 0}},
+    {"1 x 1", {1, 1}},
+    {"narrower than the margins", {5, 400}},
+    {"lower than the panel", {400, 40}},
+    {"small", {120, 90}},
+    {"design size", {724, 505}},
+    {"minimized", {}, Qt::WindowMinimized},
+    {"restored", {}, Qt::WindowNoState},
+    {"very wide", {20000, 50}},
+    {"very tall", {50, 20000}},
+    {"20000 x 20000", {20000, 20000}},
+    {"maximized", {}, Qt::WindowMaximized},
+    {"minimized from maximized", {}, Qt::WindowMinimized},
+    {"restored again", {}, Qt::WindowNoState},
+    {"back to 0 x 0", {0, 0}},
+    {"normal again", {800, 600}},
+};
+
+void apply(QWidget *window, const Step &step)
+{
+    if (step.size.isValid()) {
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+            window->showNormal();
+        window->resize(step.size);
+    } else if (step.state == Qt::WindowMinimized) {
+        window->showMinimized();
+    } else if (step.state == Qt::WindowMaximized) {
+        window->showMaximized();
+    } else {
+        window->showNormal();
+    }
+    QCoreApplication::processEvents();
+}
+
+// Every widget of the window, the window itself included, with a size no control can take.
+QString badGeometry(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : widgets) {
+        const QRect g = widget->geometry();
+        if (g.width() < 0 || g.height() < 0 || g.width() > QWIDGETSIZE_MAX ||
+            g.height() > QWIDGETSIZE_MAX)
+            return QStringLiteral("%1 at %2,%3 %4x%5")
+                .arg(widget->objectName())
+                .arg(g.x())
+                .arg(g.y())
+                .arg(g.width())
+                .arg(g.height());
+    }
+    return {};
+}
+} // namespace
+
+class TestSizes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        tk::setWebBrowserFactory(
+            [](QWidget *parent) { return new ScriptedBrowser(parent, ScriptedBrowser::Script{}); });
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        tk::setWebBrowserFactory({});
+        QCOMPARE(livingTopLevels(), 0);
+    }
+
+    void frameAndBrowser_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("resized");
+        QTest::newRow("frame, first page") << 1 << "MDIForm1";
+        QTest::newRow("frame, second page") << 2 << "MDIForm1";
+        QTest::newRow("frame, result") << 3 << "MDIForm1";
+        QTest::newRow("frame, store") << 4 << "MDIForm1";
+        QTest::newRow("browser window") << 4 << "frmBrowser";
+    }
+
+    void frameAndBrowser()
+    {
+        QFETCH(int, steps);
+        QFETCH(QString, resized);
+        Slots &w = *m_program->windows;
+        m_program->start();
+        QtMessageRecorder messages;
+        const std::function<QAbstractButton *()> buttons[] = {
+            [&] { return w.form1().Command1(); }, [&] { return w.form2().Command1(); },
+            [&] { return w.form3().Command1(); }, [&] { return w.form4().Command1(); }};
+        for (int i = 0; i < steps; ++i)
+            ProgramFixture::click(buttons[i]());
+        tk::Window *child = nullptr;
+        for (const char *name : {"frmBrowser", "Form4", "Form3", "Form2"}) {
+            if (w.peek(name) && w.peek(name)->isVisible()) {
+                child = w.peek(name);
+                break;
+            }
+        }
+        QVERIFY(child);
+        const QSize childClient = child->client()->size();
+        QWidget *frame = w.mdiForm1().container();
+        QWidget *window = w.peek(resized)->container();
+
+        for (const Step &step : kSteps) {
+            apply(window, step);
+            const QString at = QString::fromLatin1(step.name);
+            for (const tk::RuntimeError &report : m_program->reports)
+                QFAIL(qPrintable(at + ": " + report.message()));
+            const QStringList warnings = messages.take();
+            QVERIFY2(warnings.isEmpty(), qPrintable(at + ": " + warnings.join(" | ")));
+            const QString bad = badGeometry(frame);
+            QVERIFY2(bad.isEmpty(), qPrintable(at + ": " + bad));
+            QVERIFY2(child->isLoaded() && child->isVisible(), qPrintable(at));
+            if (child->attributes().border == tk::BorderStyle::FixedSingle)
+                QCOMPARE(child->client()->size(), childClient); // a fixed page keeps its size
+            if (child->name() == "frmBrowser")
+                checkBrowserLayout(w.browser(), at);
+        }
+    }
+
+private:
+    // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
+    static void checkBrowserLayout(frmBrowser &window, const QString &at)
+    {
+        const QSize client = window.client()->size();
+        if (window.container()->isMinimized())
+            return;
+        const int width = std::max(0, window.twips(client.width()) - 100);
+        const int height = std::max(0, window.twips(client.height()) - 775);
+        QVERIFY2(window.cboAddress()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.brwWebBrowser()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.brwWebBrowser()->height() == window.px(height), qPrintable(at));
+    }
+
+    std::unique_ptr<ProgramFixture> m_program;
+};
+
+QTEST_MAIN(TestSizes)
+#include "tst_sizes.moc"
