@@ -1,0 +1,205 @@
+#include "x11session.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+struct X11Session::Client
+{
+    Display *display = nullptr;
+    ~Client()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+namespace {
+// Xlib reports a window that went away between two calls through this handler; the next look
+// finds it gone.
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+QString titleOf(Display *display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+        XFree(data);
+        return title;
+    }
+    char *name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = QString::fromLocal8Bit(name);
+        XFree(name);
+    }
+    return title;
+}
+} // namespace
+
+X11Session::X11Session() = default;
+
+namespace {
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
+// Starts a server that writes one line (its address) once it serves; that line, or empty.
+QString startAndReadLine(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.start(program, arguments);
+    QByteArray line;
+    while (!line.contains('\n') && process.waitForReadyRead(20000))
+        line += process.readAllStandardOutput();
+    return QString::fromLocal8Bit(line).trimmed();
+}
+} // namespace
+
+X11Session::~X11Session()
+{
+    m_client.reset();
+    stop(m_bus);
+    stop(m_server);
+}
+
+bool X11Session::start(const QSize &screen)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_error = QStringLiteral("Xvfb is not installed");
+        return false;
+    }
+    // The server picks a free display itself and writes its number once it takes connections.
+    const QString number = startAndReadLine(
+        m_server, xvfb,
+        {"-displayfd", "1", "-screen", "0",
+         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
+    if (number.isEmpty()) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_server.readAllStandardError();
+        return false;
+    }
+    m_display = QLatin1Char(':') + number;
+    m_busAddress = startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
+                                    {"--session", "--nofork", "--print-address=1"});
+    if (m_busAddress.isEmpty()) {
+        m_error = QStringLiteral("no D-Bus session bus: ") + m_bus.errorString();
+        return false;
+    }
+    m_client = std::make_unique<Client>();
+    m_client->display = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!m_client->display) {
+        m_error = QStringLiteral("cannot connect to ") + m_display;
+        return false;
+    }
+    XSetErrorHandler(ignoreErrors);
+    return true;
+}
+
+QList<X11Session::WindowId> X11Session::windowsTitled(const QString &title) const
+{
+    QList<WindowId> found;
+    Display *display = m_client->display;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && titleOf(display, children[i]) == title)
+            found << children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+QSize X11Session::size(WindowId window) const
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_client->display, window, &attributes))
+        return {};
+    return {attributes.width, attributes.height};
+}
+
+void X11Session::moveResize(WindowId window, const QPoint &position, const QSize &size) const
+{
+    XMoveResizeWindow(m_client->display, window, position.x(), position.y(), unsigned(size.width()),
+                      unsigned(size.height()));
+    XSync(m_client->display, False);
+}
+
+bool X11Session::click(WindowId window, const QPoint &point) const
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {"mousemove", "--window", QString::number(window), QString::number(point.x()),
+                   QString::number(point.y()), "click", "1"});
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
+}
+
+void X11Session::requestClose(WindowId window) const
+{
+    Display *display = m_client->display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+QByteArray X11Session::picture(WindowId window) const
+{
+    const QSize extent = size(window);
+    if (extent.isEmpty())
+        return {};
+    XImage *image = XGetImage(m_client->display, window, 0, 0, unsigned(extent.width()),
+                              unsigned(extent.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QByteArray pixels(image->data, image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return pixels;
+}
+
+quint32 X11Session::pixel(WindowId window, const QPoint &point) const
+{
+    XImage *image =
+        XGetImage(m_client->display, window, point.x(), point.y(), 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return quint32(value & 0xffffff); // 24-bit TrueColor: 0xRRGGBB
+}
