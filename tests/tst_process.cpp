@@ -1,8 +1,13 @@
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0.
+#include "support/scriptedbrowser.h"
+
 #include "app/program.h"
 #include "app/slots.h"
 #include "forms/form1.h"
+#include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
 #include "forms/mdiform1.h"
 #include "toolkit/runtimeerror.h"
 
@@ -33,7 +38,13 @@ int runScenario(int &argc, char **argv, const QString &scenario)
             }
         });
         user->start(10);
-        if (scenario.startsWith("fail-")) {
+        if (scenario == "fail-tick") {
+            tk::setWebBrowserFactory([](QWidget *parent) {
+                ScriptedBrowser::Script script;
+                script.failBusy = true;
+                return new ScriptedBrowser(parent, script);
+            });
+        } else if (scenario.startsWith("fail-")) {
             const QString failing = scenario.mid(5);
             windows.loadObserver = [failing](tk::Window &w) {
                 if (w.name() == failing)
@@ -49,6 +60,14 @@ int runScenario(int &argc, char **argv, const QString &scenario)
             else
                 windows.form1().Command1()->click();
         });
+        // On to the store, whose busy poll fails at its first tick and goes on ticking.
+        if (scenario == "fail-tick") {
+            QTimer::singleShot(100, qApp, [&windows] {
+                windows.form2().Command1()->click();
+                windows.form3().Command1()->click();
+                windows.form4().Command1()->click();
+            });
+        }
         if (scenario == "close-frame")
             QTimer::singleShot(150, qApp, [&windows] { windows.mdiForm1().container()->close(); });
     };
@@ -79,6 +98,9 @@ private slots:
         QTest::newRow("failing intro window at start-up")
             << "fail-Form1" << 1
             << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set";
+        QTest::newRow("failing tick of the browser window's busy poll")
+            << "fail-tick" << 1
+            << "boxes=1 text=Rosequill|Run-time error '-2147467259':  scripted failure";
     }
 
     void endings()
