@@ -8,6 +8,7 @@
 //   ROSEQUILL_FUZZ_SEED=N       only that seed
 //   ROSEQUILL_FUZZ_SEEDS=count  seeds 1..count (default below)
 //   ROSEQUILL_FUZZ_EVENTS=n     events per seed (default below)
+//   ROSEQUILL_FUZZ_LOG=1        print every event as it happens
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
@@ -26,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRandomGenerator>
+
+#include <cstdio>
 
 namespace {
 constexpr int kDefaultSeeds = 24;
@@ -399,6 +402,7 @@ private slots:
     {
         QFETCH(quint32, seed);
         const int events = environmentNumber("ROSEQUILL_FUZZ_EVENTS", kDefaultEvents);
+        const bool printEvents = qEnvironmentVariableIsSet("ROSEQUILL_FUZZ_LOG");
         ProgramFixture program;
         QtMessageRecorder messages;
         Slots &w = *program.windows;
@@ -413,6 +417,8 @@ private slots:
 
             log << QStringLiteral("%1: %2").arg(event).arg(event < events ? user.act()
                                                                           : user.closeLast());
+            if (printEvents)
+                std::fprintf(stderr, "seed %u %s\n", seed, qPrintable(log.last()));
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
