@@ -191,15 +191,20 @@ private:
         return true;
     }
 
+    // What the mouse reaches at a point of a window: its topmost control there, or the window.
+    static QWidget *topmostAt(QWidget *window, const QPoint &point)
+    {
+        QWidget *control = window->childAt(point);
+        return control ? control : window;
+    }
+
     QString click()
     {
         QWidget *window = nullptr;
         QPoint point;
         if (!randomPoint(window, point))
             return QStringLiteral("click: no window");
-        QWidget *target = window->childAt(point);
-        if (!target)
-            target = window;
+        QWidget *target = topmostAt(window, point);
         const QPoint at = target->mapFrom(window, point);
         const Qt::MouseButton button = m_random.bounded(8) ? Qt::LeftButton : Qt::RightButton;
         const bool twice = m_random.bounded(10) == 0;
@@ -222,9 +227,7 @@ private:
         if (!randomPoint(window, from))
             return QStringLiteral("drag: no window");
         const QPoint to(pick(qMax(1, window->width())), pick(qMax(1, window->height())));
-        QPointer<QWidget> target = window->childAt(from);
-        if (!target)
-            target = window;
+        QPointer<QWidget> target = topmostAt(window, from);
         QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(window, from));
         if (target)
             QTest::mouseMove(target, target->mapFrom(window, to));
