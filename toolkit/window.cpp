@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "accessibility.h"
 #include "runtimeerror.h"
 #include "twips.h"
 
@@ -59,6 +60,7 @@ void Window::load()
 {
     if (isLoaded())
         return;
+    installAccessibility();
     m_dpi = logicalDpi();
     m_shownSinceLoad = false;
     createContainer();

@@ -1,0 +1,33 @@
+#include "accessibility.h"
+
+#include "controls.h"
+
+#include <QAccessibleWidget>
+
+namespace tk {
+
+namespace {
+QAccessibleInterface *toolkitInterface(const QString &className, QObject *object)
+{
+    // Only plain widgets: every Qt class with a role of its own keeps Qt's interface.
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (dynamic_cast<ImageBox *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(toolkitInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace tk
