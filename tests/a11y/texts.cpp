@@ -1,0 +1,105 @@
+// Prints, as JSON, every text the windows show, control by control, so that the test that reads
+// the program through the accessibility bus compares against the program itself and never keeps a
+// copy of its texts.
+#include "app/identity.h"
+#include "app/slots.h"
+#include "forms/form1.h"
+#include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
+#include "forms/mdiform1.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
+#include "toolkit/runtimeerror.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+
+namespace {
+// The kind of a control as a screen reader names it.
+QString kindOf(const QWidget *widget)
+{
+    if (qobject_cast<const QLabel *>(widget))
+        return QStringLiteral("label");
+    if (qobject_cast<const QPushButton *>(widget))
+        return QStringLiteral("push button");
+    if (qobject_cast<const QRadioButton *>(widget))
+        return QStringLiteral("radio button");
+    if (qobject_cast<const QGroupBox *>(widget))
+        return QStringLiteral("group");
+    if (qobject_cast<const QComboBox *>(widget))
+        return QStringLiteral("combo box");
+    if (dynamic_cast<const tk::ImageBox *>(widget))
+        return QStringLiteral("image");
+    return {};
+}
+
+QString shownText(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    return {};
+}
+
+QJsonObject describe(tk::Window &window)
+{
+    QJsonArray controls;
+    QWidget *client = window.client();
+    const QList<QWidget *> widgets = client->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        const QString kind = kindOf(widget);
+        if (kind.isEmpty())
+            continue;
+        controls.append(QJsonObject{
+            {"name", widget->objectName()},
+            {"kind", kind},
+            {"text", shownText(widget)},
+            // Only for controls that show no text, such as the picture.
+            {"accessibleName", widget->accessibleName()},
+            {"container",
+             widget->parentWidget() == client ? QString() : widget->parentWidget()->objectName()},
+        });
+    }
+    return {{"name", window.name()}, {"caption", window.caption()}, {"controls", controls}};
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    rq::applyIdentity();
+    tk::registerFontSubstitutes();
+    tk::runtimeErrors::setReporter([](const tk::RuntimeError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        std::exit(1);
+    });
+
+    Slots windows;
+    QJsonArray described;
+    described.append(describe(windows.form1()));
+    described.append(describe(windows.mdiForm1()));
+    described.append(describe(windows.form2()));
+    described.append(describe(windows.form3()));
+    described.append(describe(windows.form4()));
+
+    const QJsonObject all{{"windows", described}};
+    std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
