@@ -167,6 +167,10 @@ class Program:
         env = dict(environment.env)
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                     "QT_ACCESSIBILITY": "1"})
+        if "ASAN_OPTIONS" in env:
+            # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
+            # string checks take for an overflow on every start on X.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL)
 
     def application(self):
