@@ -1,26 +1,14 @@
 #pragma once
 
-#include "toolkit/window.h"
+#include "forms/questionpage.h"
 
-class QPushButton;
-class Slots;
-
-class Form2 final : public tk::Window
+// The first question page: questions 1 to 5.
+class Form2 final : public QuestionPage
 {
     Q_OBJECT
 
 public:
     explicit Form2(Slots &windows);
 
-    void Command1_Click();
-
-    QPushButton *Command1();
-
-protected:
-    void createControls(QWidget *client) override;
-    void controlsDestroyed() override { m_command1 = nullptr; }
-
-private:
-    Slots &m_slots;
-    QPushButton *m_command1 = nullptr;
+    void Command1_Click() override;
 };

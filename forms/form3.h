@@ -1,26 +1,20 @@
 #pragma once
 
-#include "toolkit/window.h"
+#include "forms/questionpage.h"
 
-class QPushButton;
-class Slots;
-
-class Form3 final : public tk::Window
+// The second question page: questions 6 to 10.
+class Form3 final : public QuestionPage
 {
     Q_OBJECT
 
 public:
     explicit Form3(Slots &windows);
 
-    void Command1_Click();
-
-    QPushButton *Command1();
+    void Command1_Click() override;
 
 protected:
-    void createControls(QWidget *client) override;
-    void controlsDestroyed() override { m_command1 = nullptr; }
+    void loadHandler() override { Form_Load(); }
 
 private:
-    Slots &m_slots;
-    QPushButton *m_command1 = nullptr;
+    void Form_Load();
 };

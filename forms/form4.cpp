@@ -3,24 +3,42 @@
 #include "app/slots.h"
 #include "forms/form2.h"
 #include "forms/form3.h"
-#include "forms/form4.h"
 #include "forms/frmbrowser.h"
+#include "quiz/scoring.h"
 #include "resources/heart.h"
 #include "toolkit/controls.h"
+#include "toolkit/line.h"
+#include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
 
 namespace {
 tk::WindowAttributes definition()
 {
     tk::WindowAttributes a;
-    a.caption = QStringLiteral("");
+    a.caption = QString();
     a.clientTwips = {7980, 6750};
     a.border = tk::BorderStyle::FixedSingle;
     a.minButton = false;
     a.maxButton = false;
     a.mdiChild = true;
     a.icon = rq::heartIcon();
+    a.font = {"MS Sans Serif", 18, 700, true};
     return a;
+}
+
+constexpr tk::FontSpec kSmallFont{"MS Sans Serif", 8.25, 400, false};
+constexpr tk::FontSpec kNoteFont{"MS Sans Serif", 12, 400, false};
+constexpr tk::FontSpec kScoreFont{"MS Sans Serif", 18, 700, false};
+
+QLabel *label(const tk::Window &window, QWidget *client, const QString &name,
+              const QString &caption, const tk::FontSpec *font, int left, int top, int width,
+              int height)
+{
+    QLabel *control = tk::createLabel(client, name, caption);
+    if (font)
+        tk::setControlFont(control, *font);
+    tk::placeTwips(window, control, left, top, width, height);
+    return control;
 }
 } // namespace
 
@@ -31,14 +49,87 @@ Form4::Form4(Slots &windows)
 QPushButton *Form4::Command1()
 {
     client();
-    return m_command1;
+    return m_controls.Command1;
+}
+
+QLabel *Form4::Label5()
+{
+    client();
+    return m_controls.Label5;
+}
+
+QLabel *Form4::Label7()
+{
+    client();
+    return m_controls.Label7;
 }
 
 void Form4::createControls(QWidget *client)
 {
-    m_command1 = tk::createCommandButton(client, QStringLiteral("Command1"),
+    Controls &c = m_controls;
+    // Created from the back of the stacking order to the front: legend row 0 first, each
+    // description behind its band, then the lines, the labels and the button in front of them.
+    for (const quiz::LegendBand &band : quiz::legend()) {
+        const auto i = std::size_t(band.index);
+        c.Label1[i] =
+            label(*this, client, tk::arrayElementName(QStringLiteral("Label1"), band.index),
+                  QString::fromLatin1(band.description), &kSmallFont, quiz::kDescriptionLabel.left,
+                  band.top, quiz::kDescriptionLabel.width, quiz::kDescriptionLabel.height);
+        c.Label2[i] =
+            label(*this, client, tk::arrayElementName(QStringLiteral("Label2"), band.index),
+                  QString::fromLatin1(band.range), &kSmallFont, quiz::kRangeLabel.left, band.top,
+                  quiz::kRangeLabel.width, quiz::kRangeLabel.height);
+    }
+    c.Line1 = new tk::Line(client);
+    c.Line1->setObjectName(QStringLiteral("Line1"));
+    tk::placeLineTwips(*this, c.Line1, 0, 3840, 8280, 3840);
+    c.Line2 = new tk::Line(client);
+    c.Line2->setObjectName(QStringLiteral("Line2"));
+    tk::placeLineTwips(*this, c.Line2, 0, 720, 8280, 720);
+
+    c.Label3 = label(*this, client, QStringLiteral("Label3"), QStringLiteral("Scoring:"),
+                     &kSmallFont, 120, 360, 1335, 255);
+    c.Label4 = label(*this, client, QStringLiteral("Label4"), QStringLiteral("Your Score:"),
+                     &kSmallFont, 2880, 120, 3015, 495);
+    c.Label5 = label(*this, client, QStringLiteral("Label5"), QStringLiteral("Label5"), &kScoreFont,
+                     4080, 120, 1695, 495);
+    c.Label6 = label(*this, client, QStringLiteral("Label6"), QStringLiteral("You are a:"),
+                     &kSmallFont, 120, 3960, 2295, 375);
+    c.Label7 = label(*this, client, QStringLiteral("Label7"), QStringLiteral("Label7"), nullptr,
+                     1080, 3960, 3135, 735);
+    c.Label8 = label(*this, client, QStringLiteral("Label8"),
+                     QStringLiteral("No matter how you scored, we could all use a little help in "
+                                    "the romance department this Valentine's Day. Click here for "
+                                    "assistance."),
+                     &kNoteFont, 600, 4920, 8295, 615);
+
+    c.Command1 = tk::createCommandButton(client, QStringLiteral("Command1"),
                                          QStringLiteral("Emergency Valentine Help"));
-    connect(m_command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    tk::setControlFont(c.Command1, kNoteFont);
+    tk::placeTwips(*this, c.Command1, 2520, 5640, 3015, 735);
+    connect(c.Command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+}
+
+void Form4::Form_Load()
+{
+    // Each button is read through its page's slot, which creates and loads a page that is gone.
+    const quiz::Variant firstPage = quiz::pageSubtotal(
+        1, [this](int index) { return m_slots.form2().Option1(index)->isChecked(); });
+    const quiz::Variant secondPage = quiz::pageSubtotal(
+        2, [this](int index) { return m_slots.form3().Option1(index)->isChecked(); });
+    m_controls.Label5->setText((firstPage + secondPage).toText());
+
+    // The rating comes from the score label's text, not from the sum.
+    quiz::runRatingTests([this] { return score(); },
+                         [this](const QString &rating) { m_controls.Label7->setText(rating); });
+}
+
+double Form4::score() const
+{
+    const std::optional<double> value = quiz::textToDouble(m_controls.Label5->text());
+    if (!value)
+        throw tk::RuntimeError(tk::errors::kTypeMismatch, QStringLiteral("Type mismatch"));
+    return *value;
 }
 
 void Form4::Command1_Click()

@@ -2,9 +2,16 @@
 
 #include "toolkit/window.h"
 
+#include <array>
+
+class QLabel;
 class QPushButton;
 class Slots;
+namespace tk {
+class Line;
+}
 
+// The result window: the score of both question pages, its rating and the legend of the bands.
 class Form4 final : public tk::Window
 {
     Q_OBJECT
@@ -14,13 +21,36 @@ public:
 
     void Command1_Click();
 
+    // Each loads the window if needed, and with it the scoring.
     QPushButton *Command1();
+    QLabel *Label5();
+    QLabel *Label7();
 
 protected:
     void createControls(QWidget *client) override;
-    void controlsDestroyed() override { m_command1 = nullptr; }
+    void loadHandler() override { Form_Load(); }
+    void controlsDestroyed() override { m_controls = {}; }
 
 private:
+    void Form_Load();
+    // The caption of Label5 as a number, read afresh on every call.
+    double score() const;
+
+    struct Controls
+    {
+        std::array<QLabel *, 5> Label1{};
+        std::array<QLabel *, 5> Label2{};
+        tk::Line *Line1 = nullptr;
+        tk::Line *Line2 = nullptr;
+        QLabel *Label3 = nullptr;
+        QLabel *Label4 = nullptr;
+        QLabel *Label5 = nullptr;
+        QLabel *Label6 = nullptr;
+        QLabel *Label7 = nullptr;
+        QLabel *Label8 = nullptr;
+        QPushButton *Command1 = nullptr;
+    };
+
     Slots &m_slots;
-    QPushButton *m_command1 = nullptr;
+    Controls m_controls;
 };

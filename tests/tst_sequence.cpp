@@ -16,6 +16,19 @@
 #include <QTest>
 
 namespace {
+// Whether the icon draws the red heart; a window without an icon of its own shows none.
+bool showsHeart(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgba(255, 0, 0, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
 const QStringList kAllWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4", "frmBrowser"};
 
 // Records the visible window events of every container, in order.
@@ -219,10 +232,7 @@ private slots:
         QVERIFY(window);
         QWidget *container = window->container();
         QCOMPARE(container->windowTitle(), caption);
-        QCOMPARE(!container->windowIcon().isNull() &&
-                     container->windowIcon().cacheKey() != QIcon().cacheKey() &&
-                     container->testAttribute(Qt::WA_SetWindowIcon),
-                 icon);
+        QCOMPARE(showsHeart(container->windowIcon()), icon);
         const Qt::WindowFlags flags = container->windowFlags();
         QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), !fixed);
         QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), !fixed);

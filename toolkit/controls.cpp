@@ -1,31 +1,11 @@
 #include "controls.h"
 
+#include "commandbutton.h"
 #include "window.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace tk {
-
-namespace {
-// Enter presses a focused command button as space does, without making it the default button.
-class CommandButton final : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-} // namespace
 
 QLabel *createLabel(QWidget *parent, const QString &name, const QString &caption)
 {

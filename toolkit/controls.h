@@ -15,7 +15,8 @@ class Window;
 // cut off at the label's height, opaque in the window's colour, no border; never takes focus.
 QLabel *createLabel(QWidget *parent, const QString &name, const QString &caption);
 
-// A command button: neither the default nor the cancel button of its window.
+// A command button (a tk::CommandButton): neither the default nor the cancel button of its
+// window.
 QPushButton *createCommandButton(QWidget *parent, const QString &name, const QString &caption);
 
 // Places a control at Left/Top/Width/Height in twips of its container.

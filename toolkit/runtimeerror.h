@@ -32,7 +32,9 @@ private:
 namespace errors {
 inline constexpr int kInvalidProcedureCall = 5;
 inline constexpr int kOutOfMemory = 7;
+inline constexpr int kTypeMismatch = 13;
 inline constexpr int kObjectVariableNotSet = 91;
+inline constexpr int kControlArrayElementMissing = 340;
 inline constexpr int kAutomationError = 440;
 inline constexpr int kMethodFailed = -2147467259; // "Method '~' of object '~' failed"
 } // namespace errors

@@ -7,9 +7,19 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QWidget>
 
 namespace tk {
+
+namespace {
+QIcon blankIcon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+} // namespace
 
 Window::Window(WindowHost &host, QString name, WindowAttributes attributes)
     : m_host(host), m_name(std::move(name)), m_attributes(std::move(attributes))
@@ -109,6 +119,8 @@ void Window::createContainer()
     container->setWindowTitle(m_attributes.caption);
     if (!m_attributes.icon.isNull())
         container->setWindowIcon(m_attributes.icon);
+    else if (m_attributes.mdiChild)
+        container->setWindowIcon(blankIcon()); // else the title bar shows Qt's own logo
     m_container = container;
     connect(container, &QObject::destroyed, this, &Window::onContainerDestroyed);
     m_client->installEventFilter(this);

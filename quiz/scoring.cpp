@@ -1,0 +1,75 @@
+#include "scoring.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace quiz {
+
+QString Variant::toText() const
+{
+    return m_value ? QString::number(*m_value) : QString();
+}
+
+Variant operator+(const Variant &a, const Variant &b)
+{
+    const int sum = int(a.toInt()) + int(b.toInt());
+    if (sum < std::numeric_limits<qint16>::min() || sum > std::numeric_limits<qint16>::max())
+        throw std::overflow_error("Overflow");
+    return Variant(qint16(sum));
+}
+
+const std::array<int, kAnswersPerPage> &scoringOrder(int page)
+{
+    static const auto orders = [] {
+        std::array<std::array<int, kAnswersPerPage>, kPages> result{};
+        for (int p = 1; p <= kPages; ++p) {
+            int next = 0;
+            for (int labelIndex = 0; labelIndex < kQuestionsPerPage; ++labelIndex) {
+                for (int row = 1; row <= kRowsPerQuestion; ++row)
+                    result[p - 1][next++] = answerInRow(p, labelIndex, row).index;
+            }
+        }
+        return result;
+    }();
+    pageLayout(page); // throws for a page that does not exist
+    return orders[page - 1];
+}
+
+Variant pageSubtotal(int page, const std::function<bool(int index)> &isSelected)
+{
+    Variant subtotal;
+    for (int index : scoringOrder(page)) {
+        if (isSelected(index))
+            subtotal = subtotal + Variant(qint16(answer(page, index).points));
+    }
+    return subtotal;
+}
+
+std::optional<double> textToDouble(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+bool passes(const RatingTest &test, const std::function<double()> &readScore)
+{
+    if (test.kind == RatingTest::Kind::Equals)
+        return readScore() == test.low;
+    const bool above = readScore() > test.low;
+    const bool below = readScore() < test.high;
+    return above && below;
+}
+
+void runRatingTests(const std::function<double()> &readScore,
+                    const std::function<void(const QString &rating)> &setRating)
+{
+    for (const LegendBand &band : legend()) {
+        if (passes(band.test, readScore))
+            setRating(QString::fromLatin1(band.rating));
+    }
+}
+
+} // namespace quiz

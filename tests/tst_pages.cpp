@@ -1,0 +1,539 @@
+// The question pages: attributes, layout, texts, tab order, and how the answers respond.
+#include "support/quizwalk.h"
+
+#include "forms/mdiform1.h"
+#include "quiz/quiztable.h"
+#include "toolkit/commandbutton.h"
+#include "toolkit/fonts.h"
+#include "toolkit/runtimeerror.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+namespace {
+// What differs between the pages, written out as the window definitions give it.
+struct PageDefinition
+{
+    int left;
+    int labelTops[5];
+    int frameTops[5];
+    QRect button;
+    QString caption;
+};
+
+const PageDefinition kPages[2] = {
+    {120,
+     {240, 2280, 4560, 6720, 8880},
+     {480, 2760, 4920, 7080, 9240},
+     {6240, 240, 1215, 495},
+     "Next"},
+    {0,
+     {0, 2040, 4320, 6480, 8640},
+     {240, 2520, 4680, 6840, 9000},
+     {6000, 240, 1455, 495},
+     "Finish - Tabulate Score"},
+};
+
+// Pixels at 96 DPI: every length here is a multiple of 15 twips.
+QRect px(const QRect &twips)
+{
+    return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
+}
+
+QPoint px(int x, int y)
+{
+    return {x / 15, y / 15};
+}
+
+QString element(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+bool isBlank(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Pixels clearly darker than the background: drawn text.
+int inkIn(const QImage &image, const QRect &area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+} // namespace
+
+class TestPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { tk::registerFontSubstitutes(); }
+
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_program->start();
+        ProgramFixture::click(m_program->windows->form1().Command1());
+    }
+
+    void cleanup()
+    {
+        QVERIFY(m_program->reports.isEmpty());
+        m_program.reset();
+        QCOMPARE(livingTopLevels(), 0);
+    }
+
+    void pageAttributes_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("heart");
+        QTest::newRow("Form2") << 1 << "Form2" << false;
+        QTest::newRow("Form3") << 2 << "" << true;
+    }
+
+    void pageAttributes()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, caption);
+        QFETCH(bool, heart);
+        QuestionPage &p = open(page);
+        QMdiSubWindow *sub = p.subWindow();
+        QCOMPARE(sub->windowTitle(), caption);
+        QCOMPARE(sub->minimumSize(), sub->maximumSize());
+        QVERIFY(
+            !(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // Without an icon of its own the title bar shows no picture at all, not Qt's logo.
+        QCOMPARE(isBlank(sub->windowIcon()), !heart);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("twips");
+        for (int page = 1; page <= 2; ++page) {
+            const PageDefinition &d = kPages[page - 1];
+            const QString client = page == 1 ? "Form2" : "Form3";
+            for (int k = 0; k < 5; ++k) {
+                QTest::addRow("page %d Label1(%d)", page, k)
+                    << page << element("Label1", k) << client
+                    << QRect(d.left, d.labelTops[k], 7575, 495);
+                QTest::addRow("page %d Frame1(%d)", page, k)
+                    << page << element("Frame1", k) << client
+                    << QRect(d.left, d.frameTops[k], 7815, 1695);
+            }
+            for (int index = 0; index < 20; ++index) {
+                QTest::addRow("page %d Option1(%d)", page, index)
+                    << page << element("Option1", index) << element("Frame1", index / 4)
+                    << QRect(120, 120 + 360 * (kRowOfIndex[index] - 1), 7575, 375);
+            }
+            QTest::addRow("page %d Command1", page)
+                << page << "Command1" << element("Frame1", 4) << d.button;
+        }
+    }
+
+    void geometry()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QRect, twips);
+        QWidget *client = open(page).client();
+        const auto *control = client->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), container);
+        QCOMPARE(control->geometry(), px(twips));
+        QVERIFY(control->isVisible());
+    }
+
+    void everyPageHasItsThirtyOneControls_data() { pages(); }
+
+    void everyPageHasItsThirtyOneControls()
+    {
+        QFETCH(int, page);
+        QWidget *client = open(page).client();
+        QCOMPARE(client->findChildren<QWidget *>().size(), 31);
+        QCOMPARE(client->findChildren<QLabel *>().size(), 5);
+        QCOMPARE(client->findChildren<QGroupBox *>().size(), 5);
+        QCOMPARE(client->findChildren<tk::OptionButton *>().size(), 20);
+    }
+
+    void textsComeFromTheTable_data() { pages(); }
+
+    void textsComeFromTheTable()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = open(page);
+        for (int k = 0; k < 5; ++k) {
+            const QString question = QString::fromLatin1(quiz::question(page, k).text);
+            QCOMPARE(p.Label1(k)->text(), question);
+            QGroupBox *frame = p.Frame1(k);
+            QCOMPARE(frame->title(), QString());
+            // A screen reader names each group by its question.
+            QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name),
+                     question);
+        }
+        for (int index = 0; index < 20; ++index) {
+            const QString caption = QString::fromLatin1(quiz::answer(page, index).caption);
+            QCOMPARE(p.Option1(index)->text(), caption);
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(p.Option1(index))->text(QAccessible::Name),
+                caption);
+        }
+        QCOMPARE(p.Command1()->text(), kPages[page - 1].caption);
+    }
+
+    void textsAsWritten()
+    {
+        QCOMPARE(open(1).Label1(4)->text(),
+                 QStringLiteral("5. Is your favorite romantic movie..."));
+        QCOMPARE(open(1).Option1(13)->text(), QStringLiteral("Well endowed."));
+        QCOMPARE(open(2).Option1(18)->text(), QStringLiteral("\"Only time will tell\""));
+        QCOMPARE(open(2).Option1(5)->text(),
+                 QStringLiteral("Nothing, he/she forgot to remind me."));
+    }
+
+    void groupsLieAboveLabelsAndButtonAboveRows_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QPoint>("twips"); // in the client area
+        QTest::addColumn<QString>("topmost");
+        QTest::newRow("page 1 covered part of Label1(0)") << 1 << QPoint(3000, 520) << "Frame1(0)";
+        QTest::newRow("page 1 shown part of Label1(0)") << 1 << QPoint(3000, 300) << "Label1(0)";
+        QTest::newRow("page 1 covered part of Label1(2)") << 1 << QPoint(3000, 4960) << "Frame1(2)";
+        QTest::newRow("page 2 covered part of Label1(4)") << 2 << QPoint(3000, 9040) << "Frame1(4)";
+        QTest::newRow("page 1 button over row 1")
+            << 1 << QPoint(120 + 6800, 9240 + 300) << "Command1";
+        QTest::newRow("page 2 button over row 2") << 2 << QPoint(6600, 9000 + 600) << "Command1";
+    }
+
+    void groupsLieAboveLabelsAndButtonAboveRows()
+    {
+        QFETCH(int, page);
+        QFETCH(QPoint, twips);
+        QFETCH(QString, topmost);
+        QWidget *client = open(page).client();
+        QWidget *at = client->childAt(px(twips.x(), twips.y()));
+        QVERIFY(at);
+        QCOMPARE(at->objectName(), topmost);
+    }
+
+    void coveredPartOfALabelIsHidden()
+    {
+        // Question 6 runs onto a second line of its label, which the group below covers.
+        QuestionPage &p = open(2);
+        QLabel *label = p.Label1(0);
+        QVERIFY(label->heightForWidth(label->width()) > label->fontMetrics().lineSpacing());
+        const QImage image = p.client()->grab().toImage();
+        const QRect secondLine(3, 18, 45, 6); // inside Frame1(0), above its first row
+        QVERIFY(p.Frame1(0)->geometry().contains(secondLine));
+        QCOMPARE(inkIn(image, secondLine), 0);
+        QVERIFY(inkIn(image, QRect(3, 2, 45, 10)) > 20); // the first line shows
+    }
+
+    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { pages(); }
+
+    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = open(page);
+        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QCOMPARE(selectedAnswers(p), QList<int>());
+
+        const QStringList expected = {"Option1(2)",  "Option1(3)",  "Option1(1)",  "Option1(4)",
+                                      "Option1(5)",  "Option1(6)",  "Option1(7)",  "Option1(8)",
+                                      "Option1(9)",  "Option1(10)", "Option1(11)", "Option1(12)",
+                                      "Option1(13)", "Option1(14)", "Option1(15)", "Option1(16)",
+                                      "Option1(17)", "Option1(18)", "Option1(19)", "Command1",
+                                      "Option1(0)"};
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, expected);
+        QCOMPARE(selectedAnswers(p), QList<int>()); // tabbing chooses nothing either
+    }
+
+    void answersOfAQuestionExcludeEachOther_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QList<QPoint>>("clicks"); // (question, row)
+        QTest::addColumn<QList<int>>("rows");      // chosen row per question, 0 for none
+        for (int page = 1; page <= 2; ++page) {
+            QTest::addRow("page %d row 3 then row 1", page)
+                << page << QList<QPoint>{{0, 3}, {0, 1}} << QList<int>{1, 0, 0, 0, 0};
+            QTest::addRow("page %d one answer per question", page)
+                << page << QList<QPoint>{{0, 2}, {1, 4}, {2, 1}, {3, 3}, {4, 2}}
+                << QList<int>{2, 4, 1, 3, 2};
+            QTest::addRow("page %d replacing leaves the other questions", page)
+                << page << QList<QPoint>{{1, 2}, {0, 4}, {0, 3}} << QList<int>{3, 2, 0, 0, 0};
+            QTest::addRow("page %d a chosen answer clicked again stays chosen", page)
+                << page << QList<QPoint>{{2, 1}, {2, 1}} << QList<int>{0, 0, 1, 0, 0};
+        }
+    }
+
+    void answersOfAQuestionExcludeEachOther()
+    {
+        QFETCH(int, page);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(QList<int>, rows);
+        QuestionPage &p = open(page);
+        for (const QPoint &click : clicks)
+            ProgramFixture::click(p.Option1(indexInRow(click.x(), click.y())));
+        QList<int> expected;
+        for (int k = 0; k < 5; ++k) {
+            if (rows[k])
+                expected << indexInRow(k, rows[k]);
+        }
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(selectedAnswers(p), expected);
+    }
+
+    void aClickAnywhereInARowSelectsIt_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QPoint>("twips"); // in the group
+        QTest::addColumn<int>("selected");
+        QTest::newRow("right of \"Sensitivity\"") << 1 << 3 << QPoint(7600, 307) << 15;
+        QTest::newRow("right of \"Well endowed.\"") << 1 << 3 << QPoint(6000, 1387) << 13;
+        QTest::newRow("right of \"Jabberlane\"") << 2 << 3 << QPoint(7600, 1387) << 13;
+        QTest::newRow("right of \"Wow, cute.\"") << 2 << 2 << QPoint(4000, 1027) << 9;
+        QTest::newRow("second line of a long answer") << 1 << 1 << QPoint(3000, 470) << 7;
+        QTest::newRow("page 1 row 1 left of the button") << 1 << 4 << QPoint(6150, 307) << 16;
+        QTest::newRow("page 1 row 2 left of the button") << 1 << 4 << QPoint(6150, 667) << 19;
+        QTest::newRow("page 1 row 1 above the button") << 1 << 4 << QPoint(6800, 150) << 16;
+        QTest::newRow("page 1 row 2 below the button") << 1 << 4 << QPoint(6800, 800) << 19;
+        QTest::newRow("page 2 row 1 left of the button") << 2 << 4 << QPoint(5900, 307) << 16;
+        QTest::newRow("page 2 row 2 left of the button") << 2 << 4 << QPoint(5900, 667) << 19;
+    }
+
+    void aClickAnywhereInARowSelectsIt()
+    {
+        QFETCH(int, page);
+        QFETCH(int, question);
+        QFETCH(QPoint, twips);
+        QFETCH(int, selected);
+        QuestionPage &p = open(page);
+        QVERIFY(clickAt(p.Frame1(question), px(twips.x(), twips.y())));
+        QCOMPARE(selectedAnswers(p), QList<int>{selected});
+        QVERIFY(p.isVisible()); // the page's button was not hit
+    }
+
+    void aClickOnTheButtonChangesNoAnswer_data() { pages(); }
+
+    void aClickOnTheButtonChangesNoAnswer()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = open(page);
+        ProgramFixture::click(p.Option1(17)); // row 3 of the last question
+        QPushButton *button = p.Command1();
+        QWidget *hit = clickAt(p.Frame1(4), button->geometry().center());
+        QCOMPARE(hit, button);
+        QVERIFY(!p.isVisible()); // the button's handler moved on
+        QCOMPARE(selectedAnswers(p), QList<int>{17});
+    }
+
+    void captionsWrapInsideTheirRows_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("lines");
+        // At the default font the long answers take two lines; none takes more.
+        const QSet<QPair<int, int>> twoLines = {{1, 5}, {1, 7}};
+        for (int page = 1; page <= 2; ++page) {
+            for (int index = 0; index < 20; ++index) {
+                QTest::addRow("page %d Option1(%d)", page, index)
+                    << page << index << (twoLines.contains({page, index}) ? 2 : 1);
+            }
+        }
+    }
+
+    void captionsWrapInsideTheirRows()
+    {
+        QFETCH(int, page);
+        QFETCH(int, index);
+        QFETCH(int, lines);
+        tk::OptionButton *option = open(page).Option1(index);
+        const QStringList wrapped = option->captionLines();
+        QCOMPARE(wrapped.size(), lines);
+        QCOMPARE(wrapped.join(QString()), option->text()); // nothing dropped or cut
+        const QRect area = option->captionRect();
+        for (const QString &line : wrapped) {
+            QVERIFY2(option->fontMetrics().horizontalAdvance(line.trimmed()) <= area.width(),
+                     qPrintable(line));
+            QVERIFY(!line.trimmed().isEmpty());
+        }
+        // The font's own line spacing leaves room for two lines in the 25-pixel row.
+        QVERIFY(lines * option->fontMetrics().lineSpacing() <= option->height());
+        QVERIFY(area.right() < option->width());
+    }
+
+    void aTwoLineCaptionIsDrawnOnBothLines()
+    {
+        tk::OptionButton *longest = open(1).Option1(7);
+        const QImage image = longest->grab().toImage();
+        const QRect area = longest->captionRect();
+        const int middle = area.center().y();
+        QVERIFY(inkIn(image, QRect(area.left(), area.top(), area.width(), middle - area.top())) >
+                50);
+        QVERIFY(inkIn(image, QRect(area.left(), middle + 1, area.width(), area.bottom() - middle)) >
+                50);
+        // The second line starts with the words the first one left over.
+        QVERIFY(longest->captionLines().at(1).startsWith("and proceed") ||
+                longest->captionLines().at(1).startsWith("jazz"));
+    }
+
+    void questionLabelsWrapWithinTheirHeight_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shownTwips"); // not covered by the group below
+        QTest::newRow("question 1") << 1 << 0 << 1 << 240;
+        QTest::newRow("question 2, the longest") << 1 << 1 << 2 << 480;
+        QTest::newRow("question 3") << 1 << 2 << 1 << 360;
+        QTest::newRow("question 10") << 2 << 4 << 1 << 360;
+    }
+
+    void questionLabelsWrapWithinTheirHeight()
+    {
+        QFETCH(int, page);
+        QFETCH(int, question);
+        QFETCH(int, lines);
+        QFETCH(int, shownTwips);
+        QLabel *label = open(page).Label1(question);
+        QVERIFY(label->wordWrap());
+        const int height = label->heightForWidth(label->width());
+        QCOMPARE(height / label->fontMetrics().lineSpacing(), lines);
+        QVERIFY(height <= shownTwips / 15);
+    }
+
+    void buttonCaptionsFitTheirButtons_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("Next") << 1 << QStringList{"Next"};
+        QTest::newRow("Finish - Tabulate Score") << 2 << QStringList{"Finish - Tabulate ", "Score"};
+    }
+
+    void buttonCaptionsFitTheirButtons()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, lines);
+        auto *button = qobject_cast<tk::CommandButton *>(open(page).Command1());
+        QVERIFY(button);
+        QCOMPARE(button->captionLines(), lines);
+        for (const QString &line : lines)
+            QVERIFY(button->fontMetrics().horizontalAdvance(line.trimmed()) < button->width());
+        QVERIFY(lines.size() * button->fontMetrics().lineSpacing() < button->height());
+    }
+
+    void workspaceScrollsToTheBottomOfAPage_data() { pages(); }
+
+    void workspaceScrollsToTheBottomOfAPage()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = open(page);
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        frame->showNormal();
+        frame->resize(400, 300);
+        QMdiArea *workspace = m_program->windows->mdiForm1().workspace();
+        QTRY_VERIFY(workspace->viewport()->height() < 300);
+        QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
+        workspace->verticalScrollBar()->setValue(workspace->verticalScrollBar()->maximum());
+        workspace->horizontalScrollBar()->setValue(workspace->horizontalScrollBar()->maximum());
+        QWidget *viewport = workspace->viewport();
+        const QRect button(p.Command1()->mapTo(viewport, QPoint(0, 0)), p.Command1()->size());
+        QVERIFY2(viewport->rect().contains(button),
+                 qPrintable(QStringLiteral("button at %1,%2 %3x%4 in %5x%6")
+                                .arg(button.x())
+                                .arg(button.y())
+                                .arg(button.width())
+                                .arg(button.height())
+                                .arg(viewport->width())
+                                .arg(viewport->height())));
+        const QRect lastGroup(p.Frame1(4)->mapTo(viewport, QPoint(0, 0)), p.Frame1(4)->size());
+        QVERIFY(lastGroup.bottom() <= viewport->rect().bottom());
+    }
+
+    void choicesSurviveHidingThePage()
+    {
+        QuestionPage &first = open(1);
+        answerPage(first, {3, 1, 4, 2, 1});
+        const QList<int> chosen = selectedAnswers(first);
+        QCOMPARE(chosen.size(), 5);
+        QuestionPage &second = open(2);
+        QVERIFY(!first.isVisible());
+        QCOMPARE(first.loadCount(), 1);
+        QCOMPARE(selectedAnswers(first), chosen);
+        QCOMPARE(selectedAnswers(second), QList<int>()); // nothing carried over
+    }
+
+    void elementsPastTheArraysAreRunTimeErrors_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("20") << 20;
+    }
+
+    void elementsPastTheArraysAreRunTimeErrors()
+    {
+        QFETCH(int, index);
+        QuestionPage &p = open(1);
+        try {
+            p.Option1(index);
+            QFAIL("no run-time error");
+        } catch (const tk::RuntimeError &error) {
+            QCOMPARE(error.number(), 340);
+            QCOMPARE(error.description(),
+                     QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+        }
+        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, p.Label1(index < 0 ? index : 5));
+    }
+
+private:
+    static void pages()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("page 1") << 1;
+        QTest::newRow("page 2") << 2;
+    }
+
+    // The page, shown as the sequence shows it.
+    QuestionPage &open(int page)
+    {
+        Slots &w = *m_program->windows;
+        if (page == 2 && w.form2().isVisible())
+            ProgramFixture::click(w.form2().Command1());
+        if (page == 1)
+            return w.form2();
+        return w.form3();
+    }
+
+    std::unique_ptr<ProgramFixture> m_program;
+};
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRadioButton>
+#include <QStringList>
+
+namespace tk {
+
+// An option button as the toolkit's windows have it: the whole rectangle is the hit area,
+// whatever the caption's length, and a caption wider than the button wraps at word boundaries
+// onto further lines instead of being cut off. Exclusive among the option buttons of its
+// container, as QRadioButton is, but each one stays a stop of the tab order.
+class OptionButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit OptionButton(const QString &caption, QWidget *parent = nullptr);
+
+    // Where the caption goes: right of the indicator, the button's full height.
+    QRect captionRect() const;
+    // The caption's lines at the button's current width and font.
+    QStringList captionLines() const;
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace tk
