@@ -3,6 +3,7 @@
 #include "controls.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 
 namespace tk {
 
@@ -28,6 +29,13 @@ void installAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void captionFor(QLabel *caption, QWidget *value)
+{
+    // A buddy makes the labelled-by relation; the caption has no access key, so no shortcut.
+    caption->setBuddy(value);
+    value->setAccessibleDescription(caption->text());
 }
 
 } // namespace tk
