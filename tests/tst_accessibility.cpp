@@ -5,8 +5,13 @@
 
 #include "forms/form1.h"
 #include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
+#include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
+#include "quiz/quiztable.h"
 #include "toolkit/controls.h"
+#include "toolkit/optionbutton.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -78,6 +83,9 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow("intro window") << "Form1";
+        QTest::newRow("first page") << "Form2";
+        QTest::newRow("second page") << "Form3";
+        QTest::newRow("result window") << "Form4";
     }
 
     void everyShownTextIsItsName()
@@ -146,12 +154,185 @@ private slots:
         QVERIFY(looksFocused(button));
     }
 
+    void answerGroupsAreNamedByTheirQuestion_data() { pages(); }
+
+    void answerGroupsAreNamedByTheirQuestion()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = showPage(page);
+        for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
+            QCOMPARE(accessible(p.Frame1(k))->role(), QAccessible::Grouping);
+            QCOMPARE(nameOf(p.Frame1(k)), QString::fromLatin1(quiz::question(page, k).text));
+            // The answers are the group's children: a screen reader reads them as its options.
+            QAccessibleInterface *group = accessible(p.Frame1(k));
+            for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
+                QWidget *option = p.Option1(quiz::answerInRow(page, k, row).index);
+                QCOMPARE(accessible(option)->parent()->object(), group->object());
+            }
+        }
+    }
+
+    void anAnsweredQuestionIsOneTabStop_data() { pages(); }
+
+    void anAnsweredQuestionIsOneTabStop()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = showPage(page);
+        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        // Row 1 of the first question is focused, not selected; the arrows move without
+        // selecting while the question has no answer.
+        QTest::keyClick(p.Option1(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), p.Option1(1));
+        QVERIFY(!p.Option1(1)->isChecked());
+        QTest::keyClick(p.Option1(1), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTest::keyClick(p.Option1(0), Qt::Key_Space);
+        QVERIFY(p.Option1(0)->isChecked());
+        // Answered: Tab leaves the question (rows 3, 4 and 2 are no stops any more) and enters
+        // the next one at its first tab stop.
+        QTest::keyClick(p.Option1(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.Option1(4));
+        // Back again, the question is entered at its answer.
+        QTest::keyClick(p.Option1(4), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
+    }
+
+    void arrowKeysMoveWithinAQuestionAndSelect_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("question");
+        QTest::newRow("page 1, question 2: rows in index order 7 4 6 5") << 1 << 1;
+        QTest::newRow("page 2, question 10") << 2 << 4;
+    }
+
+    void arrowKeysMoveWithinAQuestionAndSelect()
+    {
+        QFETCH(int, page);
+        QFETCH(int, question);
+        QuestionPage &p = showPage(page);
+        auto optionInRow = [&](int row) {
+            return p.Option1(quiz::answerInRow(page, question, row).index);
+        };
+        optionInRow(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(optionInRow(1), Qt::Key_Space);
+        QVERIFY(optionInRow(1)->isChecked());
+        // Once the question is answered the arrows select as they move, top to bottom by row.
+        for (int row = 2; row <= 4; ++row) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), optionInRow(row));
+            for (int other = 1; other <= 4; ++other)
+                QCOMPARE(optionInRow(other)->isChecked(), other == row);
+        }
+        // The bottom row is the end; Up goes back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(4));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(3));
+        QVERIFY(optionInRow(3)->isChecked());
+        // Other questions are left alone.
+        for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
+            for (int row = 1; row <= 4 && k != question; ++row)
+                QVERIFY(!p.Option1(quiz::answerInRow(page, k, row).index)->isChecked());
+        }
+    }
+
+    void theFocusOnAnAnswerIsDrawn_data() { pages(); }
+
+    void theFocusOnAnAnswerIsDrawn()
+    {
+        QFETCH(int, page);
+        QuestionPage &p = showPage(page);
+        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QVERIFY(looksFocused(p.Option1(0)));
+    }
+
+    void keysPressThePageButtons_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on Next") << 1 << int(Qt::Key_Return);
+        QTest::newRow("space on Finish") << 2 << int(Qt::Key_Space);
+        QTest::newRow("Return on Finish") << 2 << int(Qt::Key_Return);
+    }
+
+    void keysPressThePageButtons()
+    {
+        QFETCH(int, page);
+        QFETCH(int, key);
+        QuestionPage &p = showPage(page);
+        // Tab reaches the button, the page's last stop, without leaving the page.
+        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        for (int stop = 0; stop < 20; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(p.client()->isAncestorOf(QApplication::focusWidget()));
+        }
+        QCOMPARE(QApplication::focusWidget(), p.Command1());
+        QTest::keyClick(p.Command1(), Qt::Key(key));
+        QVERIFY(!p.isVisible());
+        Slots &w = *m_program->windows;
+        QVERIFY(page == 1 ? w.form3().isVisible() : w.form4().isVisible());
+    }
+
+    void theResultLabelsSayWhatTheyShow()
+    {
+        Slots &w = *m_program->windows;
+        showPage(2);
+        QTest::keyClick(w.form3().Command1(), Qt::Key_Return);
+        QVERIFY(w.form4().isVisible());
+        const QList<std::pair<QLabel *, QString>> values = {{w.form4().Label5(), "Your Score:"},
+                                                            {w.form4().Label7(), "You are a:"}};
+        for (const auto &[value, caption] : values) {
+            auto *captionLabel = w.form4().client()->findChild<QLabel *>(
+                value == w.form4().Label5() ? "Label4" : "Label6");
+            // What is shown stays as it is; the reader hears what the value is.
+            QCOMPARE(captionLabel->text(), caption);
+            QCOMPARE(nameOf(value), value->text());
+            QCOMPARE(accessible(value)->text(QAccessible::Description), caption);
+            const auto labels = accessible(value)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), captionLabel);
+        }
+        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("0"));
+        // The window's one button holds the focus and Enter presses it.
+        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        QTest::keyClick(w.form4().Command1(), Qt::Key_Return);
+        QVERIFY(!w.form4().isVisible());
+        QVERIFY(w.browser().isVisible());
+    }
+
 private:
+    static void pages()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("first page") << 1;
+        QTest::newRow("second page") << 2;
+    }
+
+    // Shows a page as the sequence does, with the frame window active.
+    QuestionPage &showPage(int page)
+    {
+        Slots &w = *m_program->windows;
+        w.form1().Command1_Click();
+        if (page == 2)
+            w.form2().Command1_Click();
+        QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.form2()) : w.form3();
+        w.mdiForm1().container()->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.mdiForm1().container()))
+            qFatal("the frame window does not become active");
+        return p;
+    }
+
     tk::Window &windowNamed(const QString &name)
     {
         Slots &w = *m_program->windows;
         if (name == "Form1")
             return w.form1();
+        if (name == "Form2")
+            return w.form2();
+        if (name == "Form3")
+            return w.form3();
+        if (name == "Form4")
+            return w.form4();
         qFatal("unknown window %s", qPrintable(name));
     }
 

@@ -302,8 +302,23 @@ def do_action(acc, wanted):
 
 
 class Expected:
+    """The windows' texts as the forms show them, and the quiz table they are built from."""
+
     def __init__(self, texts):
         self.windows = {w["name"]: w for w in texts["windows"]}
+        quiz = texts["quiz"]
+        self.page_windows = quiz["pageWindows"]
+        self.ratings = quiz["ratings"]
+        self.legend = quiz["legend"]
+        self.questions = {}  # (page, labelIndex) -> question
+        self.answers = {}  # (page, labelIndex, row) -> answer
+        numbers = {}
+        for q in quiz["questions"]:
+            self.questions[(q["page"], q["labelIndex"])] = q
+            numbers[q["number"]] = q["labelIndex"]
+        for a in quiz["answers"]:
+            a["labelIndex"] = numbers[a["question"]]
+            self.answers[(a["page"], a["labelIndex"], a["row"])] = a
 
     def controls(self, window_name):
         return self.windows[window_name]["controls"]
@@ -317,20 +332,46 @@ class Expected:
                 return control
         raise Failure(f"{window_name} has no {control_name}")
 
-    def button_text(self, window_name):
-        return without_mnemonic(self.control(window_name, "Command1")["text"])
+    def text(self, window_name, control_name):
+        return without_mnemonic(self.control(window_name, control_name)["text"])
 
-    @staticmethod
-    def spoken_name(control):
+    def button_text(self, window_name):
+        return self.text(window_name, "Command1")
+
+    def page_number(self, window_name):
+        return self.page_windows.index(window_name) + 1
+
+    def question(self, page, label_index):
+        return self.questions[(page, label_index)]["text"]
+
+    def answer(self, page, label_index, row):
+        return self.answers[(page, label_index, row)]
+
+    def answer_by_index(self, page, index):
+        return next(a for a in self.answers.values() if a["page"] == page and a["index"] == index)
+
+    def answer_by_caption(self, page, caption):
+        for a in self.answers.values():
+            if a["page"] == page and a["caption"] == caption:
+                return a
+        return None
+
+    def spoken_name(self, window_name, control):
+        """What a screen reader should say for the control: its text; for an answer group the
+        question it belongs to; for a picture its short name."""
+        if control["kind"] == "group" and window_name in self.page_windows:
+            index = int(control["name"].split("(")[1].rstrip(")"))
+            return self.question(self.page_number(window_name), index)
         return without_mnemonic(control["text"]) or control["accessibleName"]
 
 
 def check_window_texts(window, expected, window_name, dynamic=()):
     """Every control of the window is on the bus with its role and its shown text as its name,
-    and the bus shows nothing with a text role that the window does not show."""
+    and the bus shows nothing with a text role that the window does not show. The texts of the
+    controls in dynamic depend on the run and are checked by the caller."""
     check(window.name == expected.caption(window_name),
           f"{window_name} is announced as {window.name!r}, not {expected.caption(window_name)!r}")
-    wanted = sorted((ROLES[c["kind"]], Expected.spoken_name(c))
+    wanted = sorted((ROLES[c["kind"]], expected.spoken_name(window_name, c))
                     for c in expected.controls(window_name) if c["name"] not in dynamic)
     text_roles = {ROLES[c["kind"]] for c in expected.controls(window_name)}
     seen = sorted((role(a), a.name) for a in walk(window) if a is not window
@@ -345,14 +386,75 @@ def check_window_texts(window, expected, window_name, dynamic=()):
             check(acc.name, f"{window_name}: a {role(acc)} without a name")
 
 
+def top_of(acc):
+    return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+
+def check_page_against_table(window, expected, window_name):
+    """Each answer group is named by its question and holds that question's four answers, top
+    to bottom in the table's rows; the question labels show the table's questions."""
+    page = expected.page_number(window_name)
+    for k in range(5):
+        question = expected.question(page, k)
+        find(window, "label", question)
+        group = find(window, "panel", question)
+        radios = sorted((a for a in children(group) if role(a) == "radio button"), key=top_of)
+        shown = [a.name for a in radios]
+        table = [expected.answer(page, k, row)["caption"] for row in range(1, 5)]
+        check(shown == table, f"{window_name} question {k + 1}: answers {shown}, not {table}")
+
+
+def group_of(acc):
+    parent = acc.parent
+    return parent if parent is not None and role(parent) == "panel" else None
+
+
+def checked_in(group):
+    return [a.name for a in children(group)
+            if role(a) == "radio button" and has(a, pyatspi.STATE_CHECKED)]
+
+
+def make_plan(rng):
+    """A row per question, or None to leave it unanswered; a few unanswered, most answered."""
+    return {page: [rng.choice([1, 2, 3, 4, 1, 2, 3, 4, None]) for _ in range(5)]
+            for page in (1, 2)}
+
+
+def score_of(plan, expected):
+    return sum(expected.answer(page, k, row)["points"]
+               for page, rows in plan.items() for k, row in enumerate(rows) if row)
+
+
+def check_result(window, expected, total):
+    """The score and rating shown are those of the chosen answers, and a screen reader is told
+    which is which."""
+    check_window_texts(window, expected, "Form4", dynamic=("Label5", "Label7"))
+    for band in expected.legend:
+        find(window, "label", band["range"])
+        find(window, "label", band["description"])
+    for value, caption, wanted in (("Label5", "Label4", str(total)),
+                                   ("Label7", "Label6", expected.ratings[total])):
+        caption_text = expected.text("Form4", caption)
+        label = find(window, "label", wanted)
+        check(label.description == caption_text,
+              f"{value} {wanted!r} is described as {label.description!r}, not {caption_text!r}")
+        labelled_by = [r.getTarget(i).name for r in label.getRelationSet()
+                       if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                       for i in range(r.getNTargets())]
+        check(caption_text in labelled_by,
+              f"{value} {wanted!r} is labelled by {labelled_by}, not {caption_text!r}")
+
+
 # --- the walks ---------------------------------------------------------------------------------
 
 
 class Walk:
-    def __init__(self, environment, program_path, expected, log):
+    def __init__(self, environment, program_path, expected, log, rng):
         self.environment = environment
         self.expected = expected
         self.log = log
+        self.rng = rng
+        self.plan = make_plan(rng)
         self.program = Program(environment, program_path)
         self.tree = Tree(self.program.application())
 
@@ -364,6 +466,19 @@ class Walk:
     def wait_for_child(self, window_name):
         text = self.expected.button_text(window_name)
         return poll(f"{window_name} in the frame window", lambda: self.tree.child_window(text))
+
+    def browser_window(self):
+        """The child window that shows once the result window has gone: none of the others."""
+        others = {self.expected.button_text(name) for name in self.expected.page_windows + ["Form4"]}
+
+        def probe():
+            for window in self.tree.children_of_workspace():
+                if has(window, pyatspi.STATE_SHOWING) and not any(
+                        role(a) == "push button" and a.name in others for a in walk(window)):
+                    return window
+            return None
+
+        return poll("the browser window in the frame window", probe)
 
     def wait_for_focus(self, what, matches):
         def probe():
@@ -377,49 +492,145 @@ class Walk:
             raise Failure(f"{what}; focus is on "
                           f"{describe(focused) if focused is not None else 'nothing'}")
 
+    def check_result(self):
+        total = score_of(self.plan, self.expected)
+        window = self.wait_for_child("Form4")
+        check_result(window, self.expected, total)
+        self.log(f"Form4: score {total}, {self.expected.ratings[total]!r}")
+        return window
+
     def stop(self):
         self.program.stop()
 
 
 class ActionWalk(Walk):
-    """A screen reader user: reads each window and presses buttons through AT-SPI actions."""
+    """A screen reader user: reads each window and answers through AT-SPI actions."""
 
     def run(self):
+        self.log(f"plan: {self.plan}")
         intro = self.intro_window()
         check_window_texts(intro, self.expected, "Form1")
         button = find(intro, "push button", self.expected.button_text("Form1"))
         check(has(button, pyatspi.STATE_FOCUSED), "the intro button does not hold the focus")
         do_action(button, "Press")
 
-        for page in ("Form2", "Form3", "Form4"):
-            window = self.wait_for_child(page)
+        for page_name in self.expected.page_windows:
+            window = self.wait_for_child(page_name)
             check(not has(intro, pyatspi.STATE_SHOWING), "the intro window is still showing")
-            check_window_texts(window, self.expected, page)
-            do_action(find(window, "push button", self.expected.button_text(page)), "Press")
-            self.log(f"{page}: texts checked, pressed {self.expected.button_text(page)!r}")
+            check_window_texts(window, self.expected, page_name)
+            check_page_against_table(window, self.expected, page_name)
+            self.answer_page(window, page_name)
+            do_action(find(window, "push button", self.expected.button_text(page_name)),
+                      "Press")
+
+        result = self.check_result()
+        do_action(find(result, "push button", self.expected.button_text("Form4")), "Press")
+        self.browser_window()
+
+    def answer_page(self, window, page_name):
+        page = self.expected.page_number(page_name)
+        for k, row in enumerate(self.plan[page]):
+            group = find(window, "panel", self.expected.question(page, k))
+            check(checked_in(group) == [], f"{page_name} question {k + 1} starts answered")
+            if row is None:
+                continue
+            # Now and then the user changes their mind first.
+            rows = [self.rng.choice([r for r in range(1, 5) if r != row]), row] \
+                if self.rng.random() < 0.3 else [row]
+            for chosen in rows:
+                caption = self.expected.answer(page, k, chosen)["caption"]
+                do_action(find(group, "radio button", caption), "Toggle")
+                poll(f"{caption!r} checked", lambda: checked_in(group) == [caption])
+        self.log(f"{page_name}: answered {self.plan[page]}")
 
 
 class KeyWalk(Walk):
     """A keyboard user: every step a key press on the X server; AT-SPI only observes."""
 
     def press(self, *keys):
-        self.log(f"  keys: {' '.join(keys)}")
         self.environment.key(*keys)
 
     def run(self):
-        intro = self.intro_window()
+        self.log(f"plan: {self.plan}")
+        self.intro_window()
         start = self.expected.button_text("Form1")
         self.wait_for_focus("the intro button has the focus",
                             lambda a: role(a) == "push button" and a.name == start)
-        self.press("space")
+        self.press(self.rng.choice(["space", "Return"]))
 
-        for page, key in (("Form2", "Return"), ("Form3", "space"), ("Form4", "Return")):
-            self.wait_for_child(page)
-            text = self.expected.button_text(page)
-            self.tab_until(f"{page}: {text!r} has the focus",
-                           lambda a: role(a) == "push button" and a.name == text)
-            self.press(key)
-            self.log(f"{page}: {key} on {text!r}")
+        for page_name in self.expected.page_windows:
+            self.wait_for_child(page_name)
+            self.answer_page(page_name)
+            self.press(self.rng.choice(["space", "Return", "KP_Enter"]))
+
+        self.check_result()
+        text = self.expected.button_text("Form4")
+        self.tab_until(f"Form4: {text!r} has the focus",
+                       lambda a: role(a) == "push button" and a.name == text)
+        self.press("Return")
+        self.browser_window()
+
+    def answer_page(self, page_name):
+        page = self.expected.page_number(page_name)
+        first = self.expected.answer_by_index(page, 0)["caption"]
+        focused = self.wait_for_focus(f"{page_name}: the first focus is on Option1(0)",
+                                      lambda a: role(a) == "radio button" and a.name == first)
+        for k, row in enumerate(self.plan[page]):
+            question = self.expected.question(page, k)
+            group = group_of(focused)
+            check(group is not None and group.name == question,
+                  f"{page_name}: Tab brought the focus to {describe(focused)}, "
+                  f"not into question {k + 1}")
+            if row is not None:
+                focused = self.choose(page, k, focused, row)
+            focused = self.tab_out_of(group, answered=row is not None)
+        button = self.expected.button_text(page_name)
+        check(role(focused) == "push button" and focused.name == button,
+              f"{page_name}: after the last question the focus is on {describe(focused)}")
+        self.log(f"{page_name}: answered {self.plan[page]}")
+
+    def row_of(self, page, focused):
+        answer = self.expected.answer_by_caption(page, focused.name)
+        check(answer is not None, f"the focus is on {describe(focused)}, not on an answer")
+        return answer["row"]
+
+    def choose(self, page, k, focused, row):
+        """Selects the row: either moves there with the arrow keys and presses space, or selects
+        the focused answer with space and moves on with the arrows, which select as they go."""
+        group = group_of(focused)
+        select_first = self.rng.random() < 0.5
+        if select_first:
+            self.press("space")
+            name = focused.name
+            poll("space selects the focused answer", lambda: checked_in(group) == [name])
+        while self.row_of(page, focused) != row:
+            before = focused
+            self.press("Down" if self.row_of(page, focused) < row else "Up")
+            focused = self.wait_for_focus("the arrow key moves the focus within the question",
+                                          lambda a: a != before and group_of(a) == group)
+            if select_first:
+                name = focused.name
+                poll("the arrow key selects as it moves", lambda: checked_in(group) == [name])
+        if not select_first:
+            self.press("space")
+        caption = self.expected.answer(page, k, row)["caption"]
+        poll(f"{caption!r} selected alone", lambda: checked_in(group) == [caption])
+        return focused
+
+    def tab_out_of(self, group, answered):
+        """Presses Tab until the focus leaves the group; an answered question is one tab stop."""
+        presses = 0
+        focused = self.tree.focused()
+        # The last group also holds the page's button: only its answers count as inside.
+        while role(focused) == "radio button" and group_of(focused) == group:
+            check(presses < 4, f"Tab does not leave {describe(group)}")
+            before = focused
+            self.press("Tab")
+            presses += 1
+            focused = self.wait_for_focus("the focus to move on Tab", lambda a: a != before)
+        check(not answered or presses == 1,
+              f"{presses} presses of Tab to leave the answered question {group.name!r}")
+        return focused
 
     def tab_until(self, what, matches, limit=40):
         """Presses Tab until the focus is on an object that matches, waiting for each move."""
@@ -463,8 +674,7 @@ def main():
             walk = None
             try:
                 walk = SCENARIOS[name](environment, args.program, expected,
-                                       lambda line: print(line, flush=True))
-                walk.rng = rng
+                                       lambda line: print(line, flush=True), rng)
                 walk.run()
                 passed += 1
                 print(f"PASS {name}", flush=True)

@@ -8,6 +8,8 @@
 #include "forms/form3.h"
 #include "forms/form4.h"
 #include "forms/mdiform1.h"
+#include "quiz/quiztable.h"
+#include "quiz/scoring.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
@@ -78,6 +80,46 @@ QJsonObject describe(tk::Window &window)
     }
     return {{"name", window.name()}, {"caption", window.caption()}, {"controls", controls}};
 }
+
+QString latin1(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The quiz table the pages are built from, and the rating of every possible score.
+QJsonObject quizTable()
+{
+    QJsonArray questions;
+    for (const quiz::Question &q : quiz::questions())
+        questions.append(QJsonObject{{"page", q.page},
+                                     {"number", q.number},
+                                     {"labelIndex", q.labelIndex},
+                                     {"text", latin1(q.text)}});
+    QJsonArray answers;
+    for (const quiz::Answer &a : quiz::answers())
+        answers.append(QJsonObject{{"page", a.page},
+                                   {"question", a.question},
+                                   {"index", a.index},
+                                   {"row", a.row},
+                                   {"points", a.points},
+                                   {"caption", latin1(a.caption)}});
+    QJsonArray legend;
+    for (const quiz::LegendBand &band : quiz::legend())
+        legend.append(
+            QJsonObject{{"range", latin1(band.range)}, {"description", latin1(band.description)}});
+    QJsonArray ratings;
+    for (int total = 0; total <= quiz::kPages * quiz::kQuestionsPerPage * 3; ++total) {
+        QString rating;
+        quiz::runRatingTests([total] { return double(total); },
+                             [&rating](const QString &r) { rating = r; });
+        ratings.append(rating);
+    }
+    return {{"questions", questions},
+            {"answers", answers},
+            {"legend", legend},
+            {"ratings", ratings},
+            {"pageWindows", QJsonArray{"Form2", "Form3"}}};
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +141,7 @@ int main(int argc, char *argv[])
     described.append(describe(windows.form3()));
     described.append(describe(windows.form4()));
 
-    const QJsonObject all{{"windows", described}};
+    const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;
 }
