@@ -2,7 +2,8 @@
 // proportions, no text is cut off that is not cut off at 96 DPI, and the heart icon stays crisp
 // where windows show it. Each setting needs a fresh process: the test runs itself as a child that
 // loads every window under that setting and reports what it measured.
-#include "app/identity.h"
+#include "support/childprogram.h"
+
 #include "app/slots.h"
 #include "forms/form1.h"
 #include "forms/form2.h"
@@ -11,9 +12,7 @@
 #include "forms/mdiform1.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
-#include "toolkit/fonts.h"
 #include "toolkit/optionbutton.h"
-#include "toolkit/runtimeerror.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,12 +183,7 @@ QJsonObject measureWindow(tk::Window &window)
 
 int measure()
 {
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
-    tk::runtimeErrors::setReporter([](const tk::RuntimeError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        std::exit(1);
-    });
+    prepareChildProgram();
     Slots windows;
     windows.form1().show();
     windows.mdiForm1().show();

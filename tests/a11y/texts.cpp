@@ -1,7 +1,8 @@
 // Prints, as JSON, every text the windows show, control by control, so that the test that reads
 // the program through the accessibility bus compares against the program itself and never keeps a
 // copy of its texts.
-#include "app/identity.h"
+#include "support/childprogram.h"
+
 #include "app/slots.h"
 #include "forms/form1.h"
 #include "forms/form2.h"
@@ -11,8 +12,6 @@
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
 #include "toolkit/controls.h"
-#include "toolkit/fonts.h"
-#include "toolkit/runtimeerror.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,12 +125,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
-    tk::runtimeErrors::setReporter([](const tk::RuntimeError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        std::exit(1);
-    });
+    prepareChildProgram();
 
     Slots windows;
     QJsonArray described;
