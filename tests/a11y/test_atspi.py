@@ -127,8 +127,10 @@ class Environment:
         self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
         os.chmod(self.runtime.name, 0o700)
         self.env = dict(os.environ)
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                     "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI", "QT_STYLE_OVERRIDE"):
+        # Nothing of the caller's desktop: a display, buses or scaling of its own.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI",
+                     "QT_STYLE_OVERRIDE"):
             self.env.pop(name, None)
         self.env["XDG_RUNTIME_DIR"] = self.runtime.name
         self.env["HOME"] = self.runtime.name
