@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Validates a desktop entry or AppStream metainfo file. Both tools exit 0 on warnings too (and
+# appstreamcli on infos), so the verdict comes from what they print.
+#   validate.sh desktop FILE | validate.sh metainfo FILE
+set -uo pipefail
+kind=$1
+file=$2
+case $kind in
+desktop)
+    output=$(desktop-file-validate "$file" 2>&1)
+    status=$?
+    echo "$output"
+    # Silence is success: any line is an error, a warning or a hint.
+    [[ $status -eq 0 && -z $output ]]
+    ;;
+metainfo)
+    output=$(appstreamcli validate --no-net --no-color "$file" 2>&1)
+    status=$?
+    echo "$output"
+    # Infos (I:) and pedantic notes (P:) are advice; errors (E:) and warnings (W:) are not.
+    [[ $status -eq 0 ]] &&
+        ! grep -qE '^[EW]:' <<<"$output" &&
+        grep -qE 'Validation was successful' <<<"$output" &&
+        ! grep -qE '(errors|warnings): [1-9]' <<<"$output"
+    ;;
+*)
+    echo "unknown kind $kind" >&2
+    exit 2
+    ;;
+esac
