@@ -7,8 +7,9 @@
 
 int main(int argc, char *argv[])
 {
-    // The web engine, loaded later as a plugin, needs this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
+    // context at once, which costs the first window some 50 ms and 60 MiB. The browser control
+    // sets up context sharing when it loads its engine.
     QApplication app(argc, argv);
     rq::applyIdentity();
     tk::registerFontSubstitutes();

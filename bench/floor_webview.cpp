@@ -1,0 +1,34 @@
+// The least Qt needs to show a web page: a bare QWebEngineView that loads the address on its
+// command line. Reports "load <ns from the view's creation> <ok>" when the page has loaded and
+// "memory <VmHWM KiB>" a moment later, with the page shown, then quits.
+#include "report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QUrl address = QUrl::fromUserInput(QString::fromLocal8Bit(argv[1]));
+
+    QElapsedTimer clock;
+    clock.start();
+    QWebEngineView view;
+    // The size the browser window gives its control.
+    view.resize(712, 416);
+    view.show();
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        bench::report("load %lld %d\n", static_cast<long long>(clock.nsecsElapsed()), ok);
+        QTimer::singleShot(bench::kShownMs, &app, [] {
+            bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
+            QCoreApplication::quit();
+        });
+    });
+    view.load(address);
+    return app.exec();
+}

@@ -1,0 +1,74 @@
+// The store page, in one fresh process of the program's own windows: walks to the result window,
+// then reports "load <ns> 1" from the click on "Emergency Valentine Help" until the browser
+// control's DownloadComplete for the address on the command line, and "memory <VmHWM KiB>" a
+// moment later, with the page shown.
+#include "report.h"
+#include "walking.h"
+
+#include "app/identity.h"
+#include "forms/form4.h"
+#include "forms/frmbrowser.h"
+#include "toolkit/fonts.h"
+#include "toolkit/webbrowser.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    rq::applyIdentity();
+    tk::registerFontSubstitutes();
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_store ADDRESS PROGRAM_DIRECTORY\n");
+        return 2;
+    }
+    // The engine plugin lives next to the program, not next to this harness.
+    tk::setWebBrowserFactory(tk::pluginWebBrowserFactory(
+        tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
+
+    ProgramFixture program;
+    Slots &windows = *program.windows;
+    FrameWatch watch;
+    app.installEventFilter(&watch);
+
+    qint64 downloaded = -1;
+    const QString address = QString::fromLocal8Bit(argv[1]);
+    windows.loadObserver = [&](tk::Window &window) {
+        if (window.name() != QLatin1String("frmBrowser"))
+            return;
+        // Right before the load handler reads the address and navigates. The window is first
+        // named by the click, as in the program.
+        windows.browser().setStoreAddress(address);
+        QObject::connect(windows.browser().brwWebBrowser(), &tk::WebBrowser::DownloadComplete, &app,
+                         [&] {
+                             if (downloaded < 0)
+                                 downloaded = watch.now();
+                         });
+    };
+    if (!bench::start(program, watch))
+        return 1;
+    for (const bench::Step &step : bench::stepsToResult(windows)) {
+        if (bench::take(step, windows, watch) < 0)
+            return 1;
+    }
+
+    QPushButton *help = windows.form4().Command1();
+    const qint64 clicked = watch.now();
+    ProgramFixture::click(help);
+    if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {
+        std::fprintf(stderr, "store: no DownloadComplete\n");
+        return 1;
+    }
+    bench::report("load %lld 1\n", static_cast<long long>(downloaded - clicked));
+    bool shown = false;
+    QTimer::singleShot(bench::kShownMs, &app, [&] { shown = true; });
+    bench::waitFor([&] { return shown; }, bench::kShownMs + 10000);
+    bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
+    if (!program.reports.isEmpty()) {
+        std::fprintf(stderr, "store: run-time error: %s\n",
+                     qPrintable(program.reports.first().message()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The walk, in one fresh process: from each button click until the next window's first frame.
+// Writes "step <nanoseconds> <button>" lines to ROSEQUILL_BENCH_REPORT_FD (or stdout).
+#include "report.h"
+#include "walking.h"
+
+#include "app/identity.h"
+#include "toolkit/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    rq::applyIdentity();
+    tk::registerFontSubstitutes();
+
+    ProgramFixture program;
+    FrameWatch watch;
+    app.installEventFilter(&watch);
+    if (!bench::start(program, watch))
+        return 1;
+    for (const bench::Step &step : bench::stepsToResult(*program.windows)) {
+        const qint64 ns = bench::take(step, *program.windows, watch);
+        if (ns < 0)
+            return 1;
+        bench::report("step %lld %s\n", static_cast<long long>(ns), step.button);
+    }
+    if (!program.reports.isEmpty()) {
+        std::fprintf(stderr, "walk: run-time error: %s\n",
+                     qPrintable(program.reports.first().message()));
+        return 1;
+    }
+    return 0;
+}

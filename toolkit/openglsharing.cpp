@@ -1,0 +1,45 @@
+#include "openglsharing.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI but declared in no public header; Qt WebEngine sets its context the same way.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
+namespace tk {
+
+namespace {
+std::unique_ptr<QOpenGLContext> &sharedContext()
+{
+    static std::unique_ptr<QOpenGLContext> context;
+    return context;
+}
+
+// Before the application goes: nothing may find a context that is being destroyed.
+void releaseSharedContext()
+{
+    if (QOpenGLContext::globalShareContext() == sharedContext().get())
+        qt_gl_set_global_share_context(nullptr);
+    sharedContext().reset();
+}
+} // namespace
+
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext() || !QCoreApplication::instance())
+        return;
+    auto context = std::make_unique<QOpenGLContext>();
+    if (!context->create())
+        return;
+    qt_gl_set_global_share_context(context.get());
+    sharedContext() = std::move(context);
+    qAddPostRoutine(releaseSharedContext);
+    // What QOpenGLWidget and QQuickWidget look at to share with the global context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+} // namespace tk
