@@ -1,6 +1,11 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+
+#include <utility>
+
+#include <fontconfig/fontconfig.h>
 
 namespace tk {
 
@@ -18,6 +23,36 @@ void registerFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                 QStringLiteral("DejaVu Sans")});
+}
+
+FontConfigurationPreload::FontConfigurationPreload()
+{
+    // Both steps are safe to race with the GUI thread: fontconfig keeps whichever configuration
+    // is loaded first, and Qt's font database locks itself.
+    m_thread = std::thread([application = m_application.get_future()]() mutable {
+        FcInit();
+        if (application.get())
+            QFontDatabase::families();
+    });
+}
+
+void FontConfigurationPreload::applicationCreated()
+{
+    if (!std::exchange(m_announced, true))
+        m_application.set_value(true);
+}
+
+void FontConfigurationPreload::wait()
+{
+    if (!std::exchange(m_announced, true))
+        m_application.set_value(false);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+FontConfigurationPreload::~FontConfigurationPreload()
+{
+    wait();
 }
 
 } // namespace tk
