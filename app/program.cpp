@@ -1,20 +1,45 @@
 #include "program.h"
 
+#include "app/identity.h"
 #include "app/slots.h"
 #include "forms/form1.h"
+#include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
 
 namespace rq {
 
-int runProgram(Slots &windows)
+int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
 {
-    tk::runHandler([&windows] { windows.form1().show(); });
-    // A failure before the event loop runs cannot ask the loop to end: end here.
-    if (tk::runtimeErrors::hasEnded())
-        return tk::kRuntimeErrorExitStatus;
-    return QApplication::exec();
+    tk::FontConfigurationPreload fontConfiguration;
+    // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
+    // context at once, which costs the first window some 50 ms and 60 MiB. The browser window
+    // sets up context sharing when it is first named.
+    QApplication app(argc, argv);
+    fontConfiguration.applicationCreated();
+    applyIdentity();
+    tk::registerFontSubstitutes();
+
+    int status = 0;
+    {
+        // Inside the application's lifetime, so every window, web views included, is gone before
+        // it: the engine's pages must not outlive their profile.
+        Slots windows;
+        if (hooks.prepare)
+            hooks.prepare(windows);
+        tk::runHandler([&windows] { windows.form1().show(); });
+        if (tk::runtimeErrors::hasEnded()) {
+            // A failure before the event loop runs cannot ask the loop to end: end here.
+            status = tk::kRuntimeErrorExitStatus;
+        } else {
+            if (hooks.started)
+                hooks.started(windows);
+            status = QApplication::exec();
+        }
+    }
+    fontConfiguration.wait();
+    return status;
 }
 
 } // namespace rq

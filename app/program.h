@@ -1,9 +1,22 @@
 #pragma once
 
+#include <functional>
+
 class Slots;
 
 namespace rq {
-// The toolkit's start routine: shows the intro window and runs the event loop until the last
-// window closes (status 0) or a run-time error ends the program (non-zero status).
-int runProgram(Slots &windows);
+
+// What tests hook into a run: `prepare` runs before the intro window is shown, `started` once it
+// is up (tests drive the program from there).
+struct ProgramHooks
+{
+    std::function<void(Slots &)> prepare;
+    std::function<void(Slots &)> started;
+};
+
+// The whole run, as the toolkit's start routine does it: the application, the instance slots, the
+// intro window and the event loop until the last window closes (status 0) or a run-time error
+// ends the program (non-zero status).
+int runProgram(int &argc, char **argv, const ProgramHooks &hooks = {});
+
 } // namespace rq

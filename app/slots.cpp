@@ -6,7 +6,6 @@
 #include "forms/form4.h"
 #include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
-#include "toolkit/openglsharing.h"
 
 namespace {
 template <typename Form> Form &instance(Slots &windows, std::unique_ptr<Form> &slot)
@@ -53,9 +52,6 @@ Form4 &Slots::form4()
 }
 frmBrowser &Slots::browser()
 {
-    // The browser window's engine shares OpenGL contexts; made now rather than at start-up.
-    if (!m_browser)
-        tk::shareOpenGLContexts();
     return instance(*this, m_browser);
 }
 

@@ -2,9 +2,18 @@
 
 #include "toolkit/window.h"
 
-class Slots;
+#include <QPointer>
 
-// The store browser window.
+class QComboBox;
+class QLabel;
+class QTimer;
+class Slots;
+namespace tk {
+class WebBrowser;
+}
+
+// The store browser window: an address box over an embedded web browser, with a caption that
+// tells what the browser is doing.
 class frmBrowser final : public tk::Window
 {
     Q_OBJECT
@@ -14,6 +23,43 @@ public:
 
     QString StartingAddress;
 
+    // The controls, loading the window first; a control that is gone is a run-time error.
+    tk::WebBrowser *brwWebBrowser();
+    QWidget *picAddress();
+    QLabel *lblAddress();
+    QComboBox *cboAddress();
+    QTimer *timTimer();
+
+    void cboAddress_Click();
+    void cboAddress_KeyPress(short KeyAscii);
+    void timTimer_Timer();
+    void brwWebBrowser_DownloadComplete();
+
+    // The store start address that the load opens; tests point it elsewhere.
+    void setStoreAddress(const QString &address) { m_storeAddress = address; }
+
 protected:
     void createControls(QWidget *client) override;
+    void loadHandler() override { Form_Load(); }
+    void resizeHandler() override { Form_Resize(); }
+    void controlsDestroyed() override { m_controls = {}; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+
+    // Guarded: the user can close the window, and a handler may still be on its way.
+    struct Controls
+    {
+        QPointer<tk::WebBrowser> brwWebBrowser;
+        QPointer<QWidget> picAddress;
+        QPointer<QLabel> lblAddress;
+        QPointer<QComboBox> cboAddress;
+        QPointer<QTimer> timTimer;
+    };
+
+    Slots &m_slots;
+    QString m_storeAddress;
+    Controls m_controls;
 };

@@ -1,11 +1,9 @@
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0.
-#include "app/identity.h"
 #include "app/program.h"
 #include "app/slots.h"
 #include "forms/form1.h"
 #include "forms/mdiform1.h"
-#include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
@@ -20,41 +18,41 @@
 namespace {
 // Runs in the child process: the real start routine and default error report, with a scripted
 // user who presses "Take the Test" (or closes a window) and dismisses every message box.
-int runScenario(const QString &scenario)
+int runScenario(int &argc, char **argv, const QString &scenario)
 {
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
-    Slots windows;
     int boxes = 0;
     QString lastText;
-    auto *user = new QTimer(qApp);
-    QObject::connect(user, &QTimer::timeout, qApp, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++boxes;
-            lastText = box->windowTitle() + '|' + box->text();
-            box->done(QMessageBox::Ok);
+    rq::ProgramHooks hooks;
+    hooks.prepare = [&](Slots &windows) {
+        auto *user = new QTimer(qApp);
+        QObject::connect(user, &QTimer::timeout, qApp, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++boxes;
+                lastText = box->windowTitle() + '|' + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        user->start(10);
+        if (scenario.startsWith("fail-")) {
+            const QString failing = scenario.mid(5);
+            windows.loadObserver = [failing](tk::Window &w) {
+                if (w.name() == failing)
+                    throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
+                                           "Object variable not set");
+            };
         }
-    });
-    user->start(10);
-
-    if (scenario.startsWith("fail-")) {
-        const QString failing = scenario.mid(5);
-        windows.loadObserver = [failing](tk::Window &w) {
-            if (w.name() == failing)
-                throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                                       "Object variable not set");
-        };
-    }
-    QTimer::singleShot(50, qApp, [&] {
-        if (scenario == "close-intro")
-            windows.form1().container()->close();
-        else
-            windows.form1().Command1()->click();
-    });
-    if (scenario == "close-frame") {
-        QTimer::singleShot(150, qApp, [&] { windows.mdiForm1().container()->close(); });
-    }
-    const int status = rq::runProgram(windows);
+    };
+    hooks.started = [&](Slots &windows) {
+        QTimer::singleShot(50, qApp, [&windows, scenario] {
+            if (scenario == "close-intro")
+                windows.form1().container()->close();
+            else
+                windows.form1().Command1()->click();
+        });
+        if (scenario == "close-frame")
+            QTimer::singleShot(150, qApp, [&windows] { windows.mdiForm1().container()->close(); });
+    };
+    const int status = rq::runProgram(argc, argv, hooks);
     std::printf("boxes=%d text=%s\n", boxes, qPrintable(lastText.replace('\n', ' ')));
     return status;
 }
@@ -100,11 +98,11 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--scenario") == 0)
+            return runScenario(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
+    }
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int at = args.indexOf("--scenario");
-    if (at >= 0 && at + 1 < args.size())
-        return runScenario(args.at(at + 1));
     TestProcess test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "commandbutton.h"
 #include "window.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace tk {
@@ -37,6 +38,40 @@ void placeTwips(const Window &window, QWidget *control, int left, int top, int w
 void setControlFont(QWidget *control, const FontSpec &font)
 {
     control->setFont(toQFont(font));
+}
+
+namespace {
+class TopAlignedPanel final : public QWidget
+{
+public:
+    TopAlignedPanel(QWidget *parent, int height) : QWidget(parent), m_height(height)
+    {
+        parent->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    // Installed after the window's own filter, so it runs first: the panel has its new width
+    // before the window's resize handler looks at it.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            follow();
+        return false;
+    }
+
+private:
+    void follow() { setGeometry(0, 0, parentWidget()->width(), m_height); }
+
+    int m_height = 0;
+};
+} // namespace
+
+QWidget *createTopAlignedPanel(QWidget *parent, const QString &name, int height)
+{
+    auto *panel = new TopAlignedPanel(parent, height);
+    panel->setObjectName(name);
+    return panel;
 }
 
 QString arrayElementName(const QString &name, int index)

@@ -24,6 +24,10 @@ void placeTwips(const Window &window, QWidget *control, int left, int top, int w
 
 void setControlFont(QWidget *control, const FontSpec &font);
 
+// A panel aligned to the top edge of its parent: it stays at the top-left corner and always
+// spans the parent's full width, whatever size the parent takes.
+QWidget *createTopAlignedPanel(QWidget *parent, const QString &name, int height);
+
 // Name of one element of a control array, e.g. "Option1(7)".
 QString arrayElementName(const QString &name, int index);
 

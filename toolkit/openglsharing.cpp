@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include <memory>
 
@@ -33,13 +34,13 @@ void shareOpenGLContexts()
     if (QOpenGLContext::globalShareContext() || !QCoreApplication::instance())
         return;
     auto context = std::make_unique<QOpenGLContext>();
-    if (!context->create())
-        return;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    // Set even where no context can be made (no GL at all): the engine then renders in software,
+    // as it would had the application set up sharing at its start.
+    context->create();
     qt_gl_set_global_share_context(context.get());
     sharedContext() = std::move(context);
     qAddPostRoutine(releaseSharedContext);
-    // What QOpenGLWidget and QQuickWidget look at to share with the global context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace tk

@@ -1,0 +1,60 @@
+// The program as it runs, walked through to the store window on an address the test gives as
+// its argument. It prints every caption of the store window and then does what the test writes
+// to its standard input: "close" closes the frame window, "quit" ends the program.
+#include "app/program.h"
+#include "app/slots.h"
+#include "forms/form1.h"
+#include "forms/form2.h"
+#include "forms/form3.h"
+#include "forms/form4.h"
+#include "forms/frmbrowser.h"
+#include "forms/mdiform1.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+void obey(Slots &windows, QSocketNotifier &input)
+{
+    char command[64] = {};
+    const ssize_t length = ::read(STDIN_FILENO, command, sizeof command - 1);
+    if (length <= 0) {
+        input.setEnabled(false);
+        return;
+    }
+    if (qstrncmp(command, "close", 5) == 0)
+        windows.mdiForm1().container()->close();
+    else if (qstrncmp(command, "quit", 4) == 0)
+        QCoreApplication::quit();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QString store = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    return rq::runProgram(
+        argc, argv,
+        {{}, [store](Slots &windows) {
+             windows.loadObserver = [store](tk::Window &window) {
+                 if (auto *browser = qobject_cast<frmBrowser *>(&window))
+                     browser->setStoreAddress(store);
+             };
+             windows.form1().Command1()->click();
+             windows.form2().Command1()->click();
+             windows.form3().Command1()->click();
+             windows.form4().Command1()->click();
+
+             QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
+                              windows.browser().container(), [](const QString &caption) {
+                                  std::printf("caption: %s\n", qPrintable(caption));
+                                  std::fflush(stdout);
+                              });
+             auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+             QObject::connect(input, &QSocketNotifier::activated, input,
+                              [&windows, input] { obey(windows, *input); });
+         }});
+}

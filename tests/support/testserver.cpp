@@ -1,0 +1,89 @@
+#include "testserver.h"
+
+#include <QTcpSocket>
+
+TestServer::TestServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &TestServer::onNewConnection);
+}
+
+bool TestServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString TestServer::address(const QString &path) const
+{
+    return QStringLiteral("127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+QByteArray TestServer::html(const QString &title, const QString &body)
+{
+    const QString head =
+        title.isEmpty() ? QString() : QStringLiteral("<title>%1</title>").arg(title);
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">%1</head>"
+                          "<body>%2</body></html>")
+        .arg(head, body)
+        .toUtf8();
+}
+
+void TestServer::release(const QString &path)
+{
+    m_pages[path].held = false;
+    const Page page = m_pages.value(path);
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->first == path) {
+            if (it->second)
+                respond(it->second, page);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+quint16 TestServer::refusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // closed again when the probe goes
+}
+
+void TestServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void TestServer::onReadyRead(QTcpSocket *socket)
+{
+    // Read nothing until the whole head is there; GET requests have no body.
+    const QByteArray head = socket->peek(socket->bytesAvailable());
+    if (!head.contains("\r\n\r\n"))
+        return;
+    socket->readAll();
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QString path = requestLine.size() > 1 ? QString::fromUtf8(requestLine.at(1)) : QString();
+    m_requests << path;
+    const auto page = m_pages.constFind(path);
+    if (page == m_pages.cend()) {
+        respond(socket, {404, html(QString(), QStringLiteral("Not found")), false});
+    } else if (page->held) {
+        m_held.append({path, socket});
+    } else {
+        respond(socket, *page);
+    }
+}
+
+void TestServer::respond(QTcpSocket *socket, const Page &page)
+{
+    const QByteArray reason = page.status == 200 ? "OK" : "Not Found";
+    socket->write("HTTP/1.1 " + QByteArray::number(page.status) + ' ' + reason +
+                  "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                  QByteArray::number(page.body.size()) +
+                  "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,417 @@
+// The browser window against a scripted browser control: the load, the busy poll, the caption,
+// the address box, which failures end the program, and the window without its engine.
+#include "support/browserfixture.h"
+#include "support/fixture.h"
+
+#include "forms/frmbrowser.h"
+#include "forms/mdiform1.h"
+#include "resources/version.h"
+#include "toolkit/webbrowser.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+const QString kStore = QStringLiteral("http://store.example/start");
+const QString kWorking = QStringLiteral("Working...");
+
+tk::RuntimeError scriptedFailure()
+{
+    return tk::RuntimeError(tk::errors::kMethodFailed, QStringLiteral("scripted failure"));
+}
+
+// A browser control that does what the test says.
+class ScriptedBrowser final : public tk::WebBrowser
+{
+public:
+    struct Script
+    {
+        bool busyAfterNavigate = true;
+        bool refuse = false;
+        bool failBusy = false;
+        bool failLocationName = false;
+        QString pageName;
+    };
+
+    ScriptedBrowser(QWidget *parent, const Script &script) : tk::WebBrowser(parent), script(script)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void Navigate(const QString &address) override
+    {
+        if (script.refuse)
+            throw scriptedFailure();
+        navigations << address;
+        busy = script.busyAfterNavigate;
+    }
+    QString LocationName() const override
+    {
+        if (script.failLocationName)
+            throw scriptedFailure();
+        return script.pageName;
+    }
+    bool Busy() const override
+    {
+        if (script.failBusy)
+            throw scriptedFailure();
+        return busy;
+    }
+
+    // The engine is done: the page is there and the download-complete event fires.
+    void complete(const QString &pageName)
+    {
+        busy = false;
+        script.pageName = pageName;
+        emit DownloadComplete();
+    }
+
+    Script script;
+    bool busy = false;
+    QStringList navigations;
+};
+
+QStringList items(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+} // namespace
+
+class TestFrmBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_script = {};
+        m_captions.clear();
+        tk::setWebBrowserFactory([this](QWidget *parent) {
+            auto *browser = new ScriptedBrowser(parent, m_script);
+            m_browser = browser;
+            return browser;
+        });
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        tk::setWebBrowserFactory({});
+        QCOMPARE(livingTopLevels(), 0);
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("busyAtFirstTick");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("navigations");
+        QTest::addColumn<bool>("polls");
+        QTest::addColumn<QStringList>("captions");
+
+        const QString maker = QString::fromUtf8(rq::settings::kMakerUrl);
+        QTest::newRow("normal start, busy at the first tick")
+            << kStore << true << false << "Store home" << QStringList{kStore} << kStore
+            << QStringList{kStore} << true << QStringList{kWorking, "Store home"};
+        QTest::newRow("normal start, done by the first tick")
+            << kStore << false << false << "Store home" << QStringList{kStore} << kStore
+            << QStringList{kStore} << true << QStringList{"Store home"};
+        QTest::newRow("empty start address")
+            << QString() << true << false << "Store home" << QStringList{} << maker << QStringList{}
+            << false << QStringList{};
+        QTest::newRow("start address refused: the load still ends")
+            << kStore << true << true << "" << QStringList{kStore} << kStore << QStringList{}
+            << true << QStringList{};
+    }
+
+    void load()
+    {
+        QFETCH(QString, store);
+        QFETCH(bool, busyAtFirstTick);
+        QFETCH(bool, refuse);
+        QFETCH(QString, pageName);
+        QFETCH(QStringList, list);
+        QFETCH(QString, text);
+        QFETCH(QStringList, navigations);
+        QFETCH(bool, polls);
+        QFETCH(QStringList, captions);
+
+        m_script.busyAfterNavigate = busyAtFirstTick;
+        m_script.refuse = refuse;
+        m_script.pageName = busyAtFirstTick ? QString() : pageName;
+        frmBrowser &window = open(store);
+
+        QCOMPARE(window.StartingAddress, store);
+        QCOMPARE(window.caption(), QString()); // nothing stored, nothing shown yet
+        QVERIFY(window.isVisible());
+        QVERIFY(window.container()->windowState() & Qt::WindowMaximized);
+        QCOMPARE(window.timTimer()->isActive(), polls);
+        QCOMPARE(window.timTimer()->interval(), 5);
+        QCOMPARE(items(window.cboAddress()), list);
+        QCOMPARE(window.cboAddress()->currentText(), text);
+        QCOMPARE(m_browser->navigations, navigations);
+
+        if (busyAtFirstTick && !refuse && polls) {
+            QTRY_COMPARE(window.caption(), kWorking);
+            QVERIFY(window.timTimer()->isActive());
+            m_browser->busy = false; // done, without a download-complete event
+            m_browser->script.pageName = pageName;
+        }
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(m_captions, captions);
+        QCOMPARE(items(window.cboAddress()), list); // the start address went in once
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void layoutAfterLoad()
+    {
+        frmBrowser &window = open(kStore);
+        // Moved, not resized by the load; the resize handler has set its width since.
+        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.cboAddress()->height(), window.px(315));
+        QCOMPARE(window.lblAddress()->geometry(), window.pxRect(45, 60, 3075, 255));
+        QCOMPARE(window.lblAddress()->parentWidget(), window.picAddress());
+        QCOMPARE(window.cboAddress()->parentWidget(), window.picAddress());
+        QCOMPARE(window.picAddress()->geometry(),
+                 QRect(0, 0, window.client()->width(), window.px(675)));
+        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+    }
+
+    void downloadCompleteDuringPolling()
+    {
+        frmBrowser &window = open(kStore);
+        QTRY_COMPARE(window.caption(), kWorking);
+        m_browser->script.pageName = QStringLiteral("Half there");
+        emit m_browser->DownloadComplete();
+        QCOMPARE(window.caption(), QStringLiteral("Half there"));
+        QTRY_COMPARE(window.caption(), kWorking); // still busy: the next tick says so again
+        m_browser->complete(QStringLiteral("Store home"));
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(m_captions, (QStringList{kWorking, "Half there", kWorking, "Store home"}));
+    }
+
+    void linkNavigationNeverShowsWorking()
+    {
+        m_script.busyAfterNavigate = false;
+        m_script.pageName = QStringLiteral("Store home");
+        frmBrowser &window = open(kStore);
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        m_captions.clear();
+
+        m_browser->busy = true; // a followed link: the engine loads by itself
+        QVERIFY(!window.timTimer()->isActive());
+        m_browser->complete(QStringLiteral("Linked page"));
+        QCOMPARE(m_captions, QStringList{"Linked page"});
+        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(m_browser->navigations == QStringList{kStore});
+    }
+
+    void addressBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QStringList>("navigations");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("polls");
+        QTest::addColumn<int>("reports");
+
+        // A prefix of the list's entry: nothing may complete it.
+        QTest::newRow("Enter navigates to the text as typed")
+            << "http://sto"
+            << "enter" << false << QStringList{"http://sto"} << "http://sto" << true << 0;
+        QTest::newRow("Enter keeps spaces and adds no scheme")
+            << "  www.typed.example "
+            << "enter" << false << QStringList{"  www.typed.example "} << "  www.typed.example "
+            << true << 0;
+        QTest::newRow("Enter on an empty box asks for an empty address")
+            << ""
+            << "enter" << false << QStringList{""} << "" << true << 0;
+        QTest::newRow("refused on Enter: ignored")
+            << "www.refused.example"
+            << "enter" << true << QStringList{} << "www.refused.example" << true << 0;
+        QTest::newRow("list choice navigates to the entry")
+            << "www.other.example"
+            << "choose" << false << QStringList{kStore} << kStore << true << 0;
+        QTest::newRow("refused list choice: one run-time error")
+            << "www.other.example"
+            << "choose" << true << QStringList{} << kStore << true << 1;
+        QTest::newRow("other keys only edit the box")
+            << "abc"
+            << "none" << false << QStringList{} << "abc" << false << 0;
+    }
+
+    void addressBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(bool, refuse);
+        QFETCH(QStringList, navigations);
+        QFETCH(QString, text);
+        QFETCH(bool, polls);
+        QFETCH(int, reports);
+
+        m_script.busyAfterNavigate = false;
+        frmBrowser &window = open(kStore);
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        m_browser->navigations.clear();
+        m_browser->script.refuse = refuse;
+        m_browser->busy = true; // keeps the poll on once started, so it can be seen
+
+        QComboBox *box = window.cboAddress();
+        focus(box); // as the user types: into the focused box of the active window
+        typeIntoAddressBox(window, typed);
+        if (action == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (action == "choose")
+            chooseFromList(box, 0);
+
+        QCOMPARE(m_browser->navigations, navigations);
+        QCOMPARE(box->currentText(), text);
+        QCOMPARE(window.timTimer()->isActive(), polls);
+        QCOMPARE(items(box), QStringList{kStore}); // typed addresses never join the list
+        QCOMPARE(m_program->reports.size(), reports);
+        if (reports)
+            QCOMPARE(m_program->reports.first().number(), tk::errors::kMethodFailed);
+    }
+
+    void altAMovesFocusToTheBox()
+    {
+        frmBrowser &window = open(kStore);
+        focus(window.brwWebBrowser());
+        QCOMPARE(window.lblAddress()->text(), QStringLiteral("&Address:"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window.cboAddress()->hasFocus());
+        QCOMPARE(window.cboAddress()->currentText(), kStore); // the key typed nothing
+    }
+
+    void failingSteps_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("Busy on a tick: run-time error") << "Busy on a tick" << 1;
+        QTest::newRow("LocationName on the last tick: run-time error") << "last tick" << 1;
+        QTest::newRow("LocationName on download complete: ignored") << "download complete" << 0;
+    }
+
+    void failingSteps()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, reports);
+        frmBrowser &window = open(kStore);
+        QTRY_COMPARE(window.caption(), kWorking);
+        if (failing == "Busy on a tick") {
+            m_browser->script.failBusy = true;
+        } else if (failing == "last tick") {
+            m_browser->script.failLocationName = true;
+            m_browser->busy = false;
+        } else {
+            m_browser->script.failLocationName = true;
+            emit m_browser->DownloadComplete();
+            QCOMPARE(window.caption(), kWorking); // the caption stays as it was
+            m_browser->script.failLocationName = false;
+            m_browser->complete(QStringLiteral("Store home"));
+        }
+        QTRY_COMPARE(m_program->reports.size(), reports);
+        if (reports == 0)
+            QTRY_COMPARE(window.caption(), QStringLiteral("Store home"));
+    }
+
+    void closingTheWindowWhilePolling()
+    {
+        frmBrowser &window = open(kStore);
+        QTRY_COMPARE(window.caption(), kWorking);
+        QSignalSpy unloaded(&window, &tk::Window::unloaded);
+        window.subWindow()->close();
+        QTRY_COMPARE(unloaded.size(), 1);
+        QVERIFY(!window.isLoaded());
+        QVERIFY(m_program->windows->mdiForm1().isVisible());
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void withoutTheEngine_data()
+    {
+        QTest::addColumn<QByteArray>("pluginFile");
+        QTest::newRow("no plugin") << QByteArray();
+        QTest::newRow("a broken plugin file") << QByteArray("not a shared library\n");
+    }
+
+    void withoutTheEngine()
+    {
+        QFETCH(QByteArray, pluginFile);
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        if (!pluginFile.isNull()) {
+            QFile file(directory.filePath(QStringLiteral("librosequill_webengine.so")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pluginFile);
+        }
+        tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({directory.path()}));
+        // No message of any kind, beyond the headless platform's notes on what it cannot do.
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+
+        frmBrowser &window = open(kStore);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(items(window.cboAddress()), QStringList{kStore});
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(window.caption(), QString());
+        QVERIFY(m_program->reports.isEmpty());
+
+        typeIntoAddressBox(window, QStringLiteral("www.typed.example"));
+        QCOMPARE(window.cboAddress()->currentText(), QStringLiteral("www.typed.example"));
+        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
+        QVERIFY(m_program->reports.isEmpty()); // refused on Enter: ignored
+        chooseFromList(window.cboAddress(), 0);
+        QCOMPARE(m_program->reports.size(), 1); // refused list choice: the standard report
+    }
+
+private:
+    frmBrowser &open(const QString &store)
+    {
+        return openBrowser(*m_program->windows, store, m_captions);
+    }
+
+    void focus(QWidget *control)
+    {
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+    }
+
+    // As the user does: open the drop-down list and take an entry.
+    static void chooseFromList(QComboBox *box, int row)
+    {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(box->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+    }
+
+    std::unique_ptr<ProgramFixture> m_program;
+    ScriptedBrowser::Script m_script;
+    QPointer<ScriptedBrowser> m_browser;
+    QStringList m_captions;
+};
+
+QTEST_MAIN(TestFrmBrowser)
+#include "tst_frmbrowser.moc"

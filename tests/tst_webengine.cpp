@@ -1,0 +1,365 @@
+// The browser control on the real web engine plugin, headless, against a server of the test's
+// own: what Navigate, Busy, LocationName and DownloadComplete do, and the browser window on it.
+#include "support/browserfixture.h"
+#include "support/fixture.h"
+#include "support/testserver.h"
+
+#include "forms/frmbrowser.h"
+#include "forms/mdiform1.h"
+#include "toolkit/webbrowser.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+const QString kWorking = QStringLiteral("Working...");
+
+tk::WebBrowserFactory engineFactory()
+{
+    return tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)});
+}
+} // namespace
+
+class TestWebEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        tk::setWebBrowserFactory(engineFactory());
+    }
+
+    void cleanupTestCase() { tk::setWebBrowserFactory({}); }
+
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_captions.clear();
+        m_server.forgetRequests();
+        m_server.setPage("/titled", {200, TestServer::html("Titled page"), false});
+        m_server.setPage("/untitled", {200, TestServer::html({}, "No title here"), false});
+        m_server.setPage("/slow", {200, TestServer::html("Slow page"), true});
+        m_server.setPage("/slow2", {200, TestServer::html("Second slow page"), true});
+        m_server.setPage("/typed", {200, TestServer::html("Typed page"), false});
+        m_server.setPage(
+            "/linking",
+            {200, TestServer::html("Linking page", "<a id=\"next\" href=\"/linked\">on</a>"),
+             false});
+        m_server.setPage("/linked", {200, TestServer::html("Linked page"), true});
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        m_host.reset();
+        QCOMPARE(livingTopLevels(), 0);
+    }
+
+    // The control on its own.
+
+    void runsOnTheEngineWithItsSandboxOffOnlyForRoot()
+    {
+        tk::WebBrowser *browser = createBrowser();
+        QVERIFY(browser->findChild<QWebEngineView *>()); // the plugin, not the stand-in
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+    }
+
+    void refusesWhatIsNoAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+        QTest::newRow("no valid URL") << QStringLiteral("not an address");
+    }
+
+    void refusesWhatIsNoAddress()
+    {
+        QFETCH(QString, address);
+        tk::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
+        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, browser->Navigate(address));
+        QVERIFY(!browser->Busy());
+        QCOMPARE(browser->LocationName(), QString());
+        QCOMPARE(completed.size(), 0);
+    }
+
+    void busyFromNavigateUntilTheLoadEnds()
+    {
+        tk::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
+        browser->Navigate(m_server.address("/slow")); // typed without a scheme: http
+        QVERIFY(browser->Busy());                     // at once, before the engine has even started
+        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        QVERIFY(browser->Busy());
+        QCOMPARE(completed.size(), 0);
+        m_server.release("/slow");
+        QTRY_COMPARE(completed.size(), 1);
+        QVERIFY(!browser->Busy());
+        QCOMPARE(browser->LocationName(), QStringLiteral("Slow page"));
+    }
+
+    void navigatingAgainWhileAPageLoads()
+    {
+        tk::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
+        browser->Navigate(m_server.url("/slow"));
+        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        browser->Navigate(m_server.url("/slow2"));
+        QTRY_VERIFY(m_server.wasRequested("/slow2"));
+        QVERIFY(browser->Busy()); // the first load given up, the second going on
+        m_server.release("/slow");
+        m_server.release("/slow2");
+        QTRY_VERIFY(!browser->Busy());
+        QVERIFY(completed.size() > 0);
+        QCOMPARE(browser->LocationName(), QStringLiteral("Second slow page"));
+    }
+
+    void loadsEndWithDownloadComplete_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name"); // a pattern
+        const QString port = QString::number(TestServer::refusedPort());
+        QTest::newRow("a titled page") << m_server.url("/titled") << "^Titled page$";
+        QTest::newRow("a page without a title")
+            << m_server.url("/untitled") << "127\\.0\\.0\\.1:\\d+/untitled";
+        QTest::newRow("a missing page")
+            << m_server.url("/missing") << "127\\.0\\.0\\.1:\\d+/missing";
+        QTest::newRow("a refused port")
+            << QStringLiteral("http://127.0.0.1:%1/").arg(port) << "127\\.0\\.0\\.1";
+    }
+
+    void loadsEndWithDownloadComplete()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        tk::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
+        browser->Navigate(address);
+        QTRY_COMPARE(completed.size(), 1);
+        QVERIFY(!browser->Busy());
+        QVERIFY2(QRegularExpression(name).match(browser->LocationName()).hasMatch(),
+                 qPrintable(browser->LocationName()));
+    }
+
+    void navigationsThatLoadNothingEndBusy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a jump within the page") << m_server.url("/titled#part");
+        QTest::newRow("a host the engine cannot parse") << QStringLiteral("http://256.1.1.1/");
+        QTest::newRow("a script address") << QStringLiteral("javascript:void(0)");
+    }
+
+    void navigationsThatLoadNothingEndBusy()
+    {
+        QFETCH(QString, address);
+        tk::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
+        browser->Navigate(m_server.url("/titled"));
+        QTRY_COMPARE(completed.size(), 1);
+        browser->Navigate(address);
+        QVERIFY(browser->Busy());
+        QTRY_VERIFY(!browser->Busy());
+        QCOMPARE(browser->LocationName(), QStringLiteral("Titled page"));
+    }
+
+    // The browser window on it.
+
+    void captionWhileASlowPageLoads()
+    {
+        frmBrowser &window = open(m_server.url("/slow"));
+        QTRY_COMPARE(window.caption(), kWorking);
+        QVERIFY(window.timTimer()->isActive());
+        m_server.release("/slow");
+        QTRY_COMPARE(window.caption(), QStringLiteral("Slow page"));
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
+        QCOMPARE(window.cboAddress()->count(), 1);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void enterOnATypedAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption"); // a pattern
+        const QString port = QString::number(TestServer::refusedPort());
+        QTest::newRow("a page") << m_server.address("/typed") << "^Typed page$";
+        QTest::newRow("a missing page") << m_server.address("/missing") << "/missing$";
+        QTest::newRow("a refused port")
+            << QStringLiteral("127.0.0.1:%1").arg(port) << "127\\.0\\.0\\.1";
+    }
+
+    void enterOnATypedAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        frmBrowser &window = open(m_server.url("/titled"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QTRY_VERIFY(!window.timTimer()->isActive());
+
+        typeIntoAddressBox(window, typed);
+        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
+        QVERIFY(window.timTimer()->isActive());
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY2(QRegularExpression(caption).match(window.caption()).hasMatch(),
+                     qPrintable(window.caption()));
+        QCOMPARE(window.cboAddress()->currentText(), typed);
+        QCOMPARE(window.cboAddress()->count(), 1);
+        QCOMPARE(window.cboAddress()->itemText(0), m_server.url("/titled"));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void keyboardStaysWithTheFrameWhenTheEngineMovesIn()
+    {
+        // Where it matters: a window system whose windows get replaced, without a window
+        // manager to hand the focus back.
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        frmBrowser &window = open(m_server.url("/titled"));
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QTRY_COMPARE(QApplication::activeWindow(), frame);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window.cboAddress()->hasFocus());
+    }
+
+    void altAMovesFocusFromThePageToTheBox()
+    {
+        frmBrowser &window = open(m_server.url("/titled"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QWidget *frame = m_program->windows->mdiForm1().container();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY(window.brwWebBrowser()->hasFocus()); // the first control in tab order
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window.cboAddress()->hasFocus());
+    }
+
+    void followingALinkNeverShowsWorking()
+    {
+        frmBrowser &window = open(m_server.url("/linking"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Linking page"));
+        QTRY_VERIFY(!window.timTimer()->isActive());
+        m_captions.clear();
+
+        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
+        QVERIFY(view);
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+        QTRY_VERIFY(m_server.wasRequested("/linked"));
+        QVERIFY(window.brwWebBrowser()->Busy());
+        QVERIFY(!window.timTimer()->isActive());
+        m_server.release("/linked");
+        QTRY_COMPARE(window.caption(), QStringLiteral("Linked page"));
+        QCOMPARE(m_captions, QStringList{"Linked page"});
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void resize_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QSize>("client"); // twips
+        QTest::addColumn<int>("width");    // of the box and the browser, twips
+        QTest::addColumn<int>("height");   // of the browser, twips
+        QTest::newRow("design client size") << "restored" << QSize(10860, 7575) << 10760 << 6800;
+        QTest::newRow("no client area") << "direct" << QSize(0, 0) << 0 << 0;
+        QTest::newRow("narrower than the margins") << "direct" << QSize(75, 450) << 0 << 0;
+        QTest::newRow("just the panel") << "direct" << QSize(1500, 780) << 1400 << 0;
+        QTest::newRow("minimized") << "minimized" << QSize() << -1 << -1;
+    }
+
+    void resize()
+    {
+        QFETCH(QString, how);
+        QFETCH(QSize, client);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        frmBrowser &window = open(m_server.url("/titled"));
+        QMdiSubWindow *sub = window.subWindow();
+        QWidget *area = window.client();
+        const QSize pixels(window.px(client.width()), window.px(client.height()));
+        if (how == "restored") {
+            sub->showNormal();
+            sub->resize(sub->size() - area->size() + pixels);
+            QTRY_COMPARE(area->size(), pixels);
+        } else if (how == "direct") {
+            area->resize(pixels);
+            QCOMPARE(area->size(), pixels);
+        } else {
+            sub->showMinimized();
+            QTRY_VERIFY(sub->isMinimized());
+        }
+        QVERIFY(m_program->reports.isEmpty());
+        if (width < 0)
+            return;
+        QCOMPARE(window.cboAddress()->width(), window.px(width));
+        QCOMPARE(window.brwWebBrowser()->width(), window.px(width));
+        QCOMPARE(window.brwWebBrowser()->height(), window.px(height));
+        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(window.picAddress()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
+        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
+        QCOMPARE(view->size(), window.brwWebBrowser()->size());
+    }
+
+    void closingTheFrameMidLoad()
+    {
+        frmBrowser &window = open(m_server.url("/slow"));
+        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        QTRY_COMPARE(window.caption(), kWorking);
+        m_program->windows->mdiForm1().container()->close();
+        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
+        QVERIFY(!window.isLoaded());
+        QCOMPARE(visibleTopLevels(), 0);
+        QVERIFY(m_program->reports.isEmpty());
+        m_server.release("/slow");
+    }
+
+    void endingTheProgramMidLoad()
+    {
+        open(m_server.url("/slow"));
+        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        m_program.reset(); // every window and web view goes, the load still running
+        QCOMPARE(livingTopLevels(), 0);
+        m_server.release("/slow");
+    }
+
+private:
+    tk::WebBrowser *createBrowser()
+    {
+        m_host = std::make_unique<QWidget>();
+        tk::WebBrowser *browser = tk::createWebBrowser(m_host.get());
+        browser->resize(400, 300);
+        m_host->show();
+        return browser;
+    }
+
+    frmBrowser &open(const QString &store)
+    {
+        return openBrowser(*m_program->windows, store, m_captions);
+    }
+
+    TestServer m_server;
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<QWidget> m_host;
+    QStringList m_captions;
+};
+
+int main(int argc, char *argv[])
+{
+    // As the program does: the engine comes in as a plugin after the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webengine.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtPlugin>
+
+#include <functional>
+#include <memory>
+
+class QString;
+class QWidget;
+
+namespace tk {
+
+// What the web engine plugin provides. Header-only and free of QObject on purpose: the program
+// and the plugin share no compiled code, so nothing of ours exists twice in one process.
+class BrowserEngine
+{
+public:
+    virtual ~BrowserEngine() = default;
+
+    // The engine's view, a child of the widget the engine was created in.
+    virtual QWidget *view() const = 0;
+    // Starts loading a typed address; false when the engine cannot take it.
+    virtual bool navigate(const QString &address) = 0;
+    virtual QString locationName() const = 0;
+    virtual bool busy() const = 0;
+};
+
+class BrowserEnginePlugin
+{
+public:
+    virtual ~BrowserEnginePlugin() = default;
+
+    // `loadFinished` runs whenever a load ends, successfully or not.
+    virtual std::unique_ptr<BrowserEngine> createEngine(QWidget *parent,
+                                                        std::function<void()> loadFinished) = 0;
+};
+
+} // namespace tk
+
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.0"
+Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

@@ -1,0 +1,145 @@
+#include "webbrowser.h"
+
+#include "openglsharing.h"
+
+#include "browserengine.h"
+#include "runtimeerror.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <memory>
+
+namespace tk {
+
+WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent) {}
+
+namespace {
+
+RuntimeError navigationRefused()
+{
+    return RuntimeError(errors::kMethodFailed,
+                        QStringLiteral("Method 'Navigate' of object 'WebBrowser' failed"));
+}
+
+// The control on the engine plugin: a frame around the engine's view.
+class EngineBrowser final : public WebBrowser
+{
+public:
+    EngineBrowser(QWidget *parent, BrowserEnginePlugin &plugin) : WebBrowser(parent)
+    {
+        m_engine = plugin.createEngine(this, [this] { emit DownloadComplete(); });
+        setFocusProxy(m_engine->view());
+        setFocusPolicy(Qt::StrongFocus);
+        m_topLevel = window();
+        m_topLevel->installEventFilter(this);
+    }
+
+    // The engine goes while this control is still whole: its view never outlives it.
+    ~EngineBrowser() override { m_engine.reset(); }
+
+    void Navigate(const QString &address) override
+    {
+        if (!m_engine->navigate(address))
+            throw navigationRefused();
+    }
+    QString LocationName() const override { return m_engine->locationName(); }
+    bool Busy() const override { return m_engine->busy(); }
+
+protected:
+    // The engine's view renders through OpenGL, and a window that was already on screen
+    // without it gets a new native window when the view moves in. That loses the keyboard
+    // focus where no window manager gives it back: take it back, unless another window has it.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_topLevel && event->type() == QEvent::WinIdChange) {
+            const QWidget *active = QApplication::activeWindow();
+            if (m_topLevel->isVisible() && (!active || active == m_topLevel))
+                m_topLevel->activateWindow();
+        }
+        return WebBrowser::eventFilter(watched, event);
+    }
+
+    // No layout: a layout would give the control the view's minimum size, and the window sizes
+    // it freely, down to nothing.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        m_engine->view()->setGeometry(QRect(QPoint(0, 0), event->size()));
+    }
+
+private:
+    std::unique_ptr<BrowserEngine> m_engine;
+    QPointer<QWidget> m_topLevel;
+};
+
+// Stands in where the engine cannot be loaded: an empty area that refuses every address.
+class NoEngineBrowser final : public WebBrowser
+{
+public:
+    explicit NoEngineBrowser(QWidget *parent) : WebBrowser(parent) {}
+
+    void Navigate(const QString &) override { throw navigationRefused(); }
+    QString LocationName() const override { return {}; }
+    bool Busy() const override { return false; }
+};
+
+BrowserEnginePlugin *loadPlugin(const QStringList &directories)
+{
+    // The engine shares OpenGL contexts with the application; set up now, not at start-up.
+    shareOpenGLContexts();
+    for (const QString &directory : directories) {
+        QPluginLoader loader(QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME)));
+        // The engine's libraries stay until the process ends: unloading them at exit, after
+        // the application is gone, is not something they survive reliably.
+        loader.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto *plugin = qobject_cast<BrowserEnginePlugin *>(loader.instance()))
+            return plugin;
+    }
+    return nullptr;
+}
+
+WebBrowser *defaultWebBrowser(QWidget *parent)
+{
+    const QStringList directories =
+        webBrowserPluginDirectories(QCoreApplication::applicationDirPath());
+    return pluginWebBrowserFactory(directories)(parent);
+}
+
+WebBrowserFactory &currentFactory()
+{
+    static WebBrowserFactory factory = defaultWebBrowser;
+    return factory;
+}
+
+} // namespace
+
+WebBrowser *createWebBrowser(QWidget *parent)
+{
+    return currentFactory()(parent);
+}
+
+void setWebBrowserFactory(WebBrowserFactory factory)
+{
+    currentFactory() = factory ? std::move(factory) : WebBrowserFactory(defaultWebBrowser);
+}
+
+WebBrowserFactory pluginWebBrowserFactory(const QStringList &directories)
+{
+    return [directories](QWidget *parent) -> WebBrowser * {
+        if (BrowserEnginePlugin *plugin = loadPlugin(directories))
+            return new EngineBrowser(parent, *plugin);
+        return new NoEngineBrowser(parent);
+    };
+}
+
+QStringList webBrowserPluginDirectories(const QString &executableDirectory)
+{
+    const QDir bin(executableDirectory);
+    return {bin.path(),
+            QDir::cleanPath(bin.filePath(QStringLiteral(TK_BROWSER_PLUGIN_DIR_FROM_BIN)))};
+}
+
+} // namespace tk
