@@ -2,6 +2,7 @@
 // roles of windows and pictures, and the keyboard: where the focus starts, how it moves, which
 // keys press and select, and that the focus is always drawn.
 #include "support/fixture.h"
+#include "support/shown.h"
 
 #include "forms/form1.h"
 #include "forms/form2.h"
@@ -12,8 +13,10 @@
 #include "quiz/quiztable.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
+#include "toolkit/webbrowser.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,24 +34,6 @@ QAccessibleInterface *accessible(QObject *object)
 QString nameOf(QObject *object)
 {
     return accessible(object)->text(QAccessible::Name);
-}
-
-QString withoutMnemonic(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
-// The text a control shows, or a null string for a control that shows none.
-QString shownText(const QWidget *widget)
-{
-    if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return withoutMnemonic(button->text());
-    return {};
 }
 
 bool looksFocused(QWidget *control)
@@ -86,6 +71,7 @@ private slots:
         QTest::newRow("first page") << "Form2";
         QTest::newRow("second page") << "Form3";
         QTest::newRow("result window") << "Form4";
+        QTest::newRow("browser window") << "frmBrowser";
     }
 
     void everyShownTextIsItsName()
@@ -95,7 +81,7 @@ private slots:
         int named = 0;
         for (QWidget *control : client->findChildren<QWidget *>()) {
             const QString text = shownText(control);
-            if (text.isNull())
+            if (text.isEmpty())
                 continue;
             QCOMPARE(nameOf(control), text);
             ++named;
@@ -300,6 +286,27 @@ private slots:
         QVERIFY(w.browser().isVisible());
     }
 
+    void altAGoesToTheAddressBox()
+    {
+        Slots &w = *m_program->windows;
+        w.form1().Command1_Click();
+        w.form2().Command1_Click();
+        w.form3().Command1_Click();
+        w.form4().Command1_Click();
+        QVERIFY(QTest::qWaitForWindowActive(w.mdiForm1().container()));
+        QComboBox *box = w.browser().cboAddress();
+        // From elsewhere in the window (a child window's shortcuts work while the focus is in it).
+        w.browser().brwWebBrowser()->setFocus();
+        QVERIFY(!box->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(box->hasFocus());
+        // Its label names the box for a screen reader.
+        QCOMPARE(nameOf(w.browser().lblAddress()), QStringLiteral("Address:"));
+        const auto labels = accessible(box)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), w.browser().lblAddress());
+    }
+
 private:
     static void pages()
     {
@@ -333,6 +340,8 @@ private:
             return w.form3();
         if (name == "Form4")
             return w.form4();
+        if (name == "frmBrowser")
+            return w.browser();
         qFatal("unknown window %s", qPrintable(name));
     }
 

@@ -9,6 +9,7 @@
 #include "forms/form2.h"
 #include "forms/form3.h"
 #include "forms/form4.h"
+#include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
@@ -189,11 +190,12 @@ int measure()
     windows.mdiForm1().show();
     windows.form3().show();
     windows.form4().show();
+    windows.browser().show();
 
     QJsonObject all;
-    for (tk::Window *window :
-         std::initializer_list<tk::Window *>{&windows.form1(), &windows.mdiForm1(),
-                                             &windows.form2(), &windows.form3(), &windows.form4()})
+    for (tk::Window *window : std::initializer_list<tk::Window *>{
+             &windows.form1(), &windows.mdiForm1(), &windows.form2(), &windows.form3(),
+             &windows.form4(), &windows.browser()})
         all.insert(window->name(), measureWindow(*window));
     all.insert("dpr", qApp->devicePixelRatio());
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);
@@ -219,7 +221,7 @@ QJsonObject measureIn(const QStringList &environment)
     return QJsonDocument::fromJson(child.readAllStandardOutput()).object();
 }
 
-const QStringList kWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4"};
+const QStringList kWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4", "frmBrowser"};
 
 } // namespace
 

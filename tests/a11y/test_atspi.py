@@ -65,10 +65,6 @@ def poll(what, probe, timeout=TIMEOUT):
         time.sleep(POLL_INTERVAL)
 
 
-def without_mnemonic(text):
-    return text.replace("&&", "\0").replace("&", "").replace("\0", "&")
-
-
 # --- processes -------------------------------------------------------------------------------
 
 
@@ -335,7 +331,7 @@ class Expected:
         raise Failure(f"{window_name} has no {control_name}")
 
     def text(self, window_name, control_name):
-        return without_mnemonic(self.control(window_name, control_name)["text"])
+        return self.control(window_name, control_name)["text"]
 
     def button_text(self, window_name):
         return self.text(window_name, "Command1")
@@ -364,7 +360,7 @@ class Expected:
         if control["kind"] == "group" and window_name in self.page_windows:
             index = int(control["name"].split("(")[1].rstrip(")"))
             return self.question(self.page_number(window_name), index)
-        return without_mnemonic(control["text"]) or control["accessibleName"]
+        return control["text"] or control["accessibleName"]
 
 
 def check_window_texts(window, expected, window_name, dynamic=()):
@@ -527,7 +523,18 @@ class ActionWalk(Walk):
 
         result = self.check_result()
         do_action(find(result, "push button", self.expected.button_text("Form4")), "Press")
-        self.browser_window()
+        self.check_browser(self.browser_window())
+
+    def check_browser(self, browser):
+        """The address box is read as what it holds, labelled by its label."""
+        label = find(browser, "label", self.expected.text("frmBrowser", "lblAddress"))
+        box = find(browser, "combo box", self.expected.text("frmBrowser", "cboAddress"))
+        labelled_by = [r.getTarget(i) for r in box.getRelationSet()
+                       if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                       for i in range(r.getNTargets())]
+        check(label in labelled_by, f"the address box is labelled by "
+                                    f"{[describe(a) for a in labelled_by]}, not {describe(label)}")
+        self.log(f"frmBrowser: {describe(box)} labelled by {describe(label)}")
 
     def answer_page(self, window, page_name):
         page = self.expected.page_number(page_name)
@@ -570,7 +577,22 @@ class KeyWalk(Walk):
         self.tab_until(f"Form4: {text!r} has the focus",
                        lambda a: role(a) == "push button" and a.name == text)
         self.press("Return")
-        self.browser_window()
+        browser = self.browser_window()
+
+        def in_address_box(a):
+            return role(a) in ("combo box", "text") and any(b == a for b in walk(browser)) \
+                and (role(a) == "combo box" or role(a.parent) == "combo box")
+
+        # From elsewhere in the window: Tab away from the box first if the focus is in it.
+        focused = self.wait_for_focus("the focus in the browser window",
+                                      lambda a: any(b == a for b in walk(browser)))
+        if in_address_box(focused):
+            self.press("Tab")
+            focused = self.wait_for_focus("Tab leaves the address box",
+                                          lambda a: not in_address_box(a))
+        self.log(f"frmBrowser: focus on {describe(focused)}; Alt+A")
+        self.press("alt+a")
+        self.wait_for_focus("Alt+A puts the focus in the address box", in_address_box)
 
     def answer_page(self, page_name):
         page = self.expected.page_number(page_name)

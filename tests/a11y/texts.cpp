@@ -2,12 +2,14 @@
 // the program through the accessibility bus compares against the program itself and never keeps a
 // copy of its texts.
 #include "support/childprogram.h"
+#include "support/shown.h"
 
 #include "app/slots.h"
 #include "forms/form1.h"
 #include "forms/form2.h"
 #include "forms/form3.h"
 #include "forms/form4.h"
+#include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
@@ -42,19 +44,6 @@ QString kindOf(const QWidget *widget)
         return QStringLiteral("combo box");
     if (dynamic_cast<const tk::ImageBox *>(widget))
         return QStringLiteral("image");
-    return {};
-}
-
-QString shownText(const QWidget *widget)
-{
-    if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(widget))
-        return group->title();
-    if (auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->currentText();
     return {};
 }
 
@@ -134,6 +123,7 @@ int main(int argc, char *argv[])
     described.append(describe(windows.form2()));
     described.append(describe(windows.form3()));
     described.append(describe(windows.form4()));
+    described.append(describe(windows.browser()));
 
     const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
