@@ -511,6 +511,9 @@ class ActionWalk(Walk):
         button = find(intro, "push button", self.expected.button_text("Form1"))
         check(has(button, pyatspi.STATE_FOCUSED), "the intro button does not hold the focus")
         do_action(button, "Press")
+        frame = poll("the frame window", self.tree.frame_window)
+        check(frame.name == self.expected.caption("MDIForm1"),
+              f"the frame window is announced as {frame.name!r}")
 
         for page_name in self.expected.page_windows:
             window = self.wait_for_child(page_name)
