@@ -6,6 +6,7 @@
 #include "forms/frmbrowser.h"
 #include "quiz/scoring.h"
 #include "resources/heart.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/controls.h"
 #include "toolkit/line.h"
 #include "toolkit/optionbutton.h"
@@ -102,6 +103,9 @@ void Form4::createControls(QWidget *client)
                                     "the romance department this Valentine's Day. Click here for "
                                     "assistance."),
                      &kNoteFont, 600, 4920, 8295, 615);
+    // A screen reader reads the score and the rating with what they are.
+    tk::captionFor(c.Label4, c.Label5);
+    tk::captionFor(c.Label6, c.Label7);
 
     c.Command1 = tk::createCommandButton(client, QStringLiteral("Command1"),
                                          QStringLiteral("Emergency Valentine Help"));

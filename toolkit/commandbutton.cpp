@@ -2,6 +2,7 @@
 
 #include "wrappedtext.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -43,6 +44,16 @@ void CommandButton::paintEvent(QPaintEvent *event)
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
     drawWrappedLines(painter, *this, area, lines, Qt::AlignHCenter, QPalette::ButtonText);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace tk

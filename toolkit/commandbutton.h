@@ -18,6 +18,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Enter presses a focused button as space does, without making it the default button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QRect captionRect() const;

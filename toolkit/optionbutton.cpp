@@ -5,12 +5,16 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace tk {
 
 OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
 {
     // Screen readers get the whole caption, however it is wrapped on screen.
     setAccessibleName(caption);
+    // Selected by a click, a key or a screen reader's action alike.
+    connect(this, &QAbstractButton::toggled, this, &OptionButton::updateTabStops);
 }
 
 QRect OptionButton::captionRect() const
@@ -33,11 +37,25 @@ bool OptionButton::hitButton(const QPoint &pos) const
 void OptionButton::focusInEvent(QFocusEvent *event)
 {
     QRadioButton::focusInEvent(event);
-    // Qt leaves only the focused button of an exclusive set in the tab order; the tab order of
-    // our windows visits every option button.
-    if (QWidget *container = parentWidget()) {
-        for (auto *option : container->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
-            option->setFocusPolicy(Qt::FocusPolicy(option->focusPolicy() | Qt::TabFocus));
+    updateTabStops();
+}
+
+void OptionButton::updateTabStops()
+{
+    // Qt makes the focused button of an exclusive set its only tab stop. An unanswered question
+    // keeps every answer a stop, in the window's tab order; an answered one is a single stop,
+    // its answer, so that Tab moves on to the next question.
+    QWidget *container = parentWidget();
+    if (!container)
+        return;
+    const QList<OptionButton *> set =
+        container->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly);
+    const bool answered =
+        std::any_of(set.begin(), set.end(), [](const OptionButton *o) { return o->isChecked(); });
+    for (OptionButton *option : set) {
+        const bool stop = !answered || option->isChecked();
+        option->setFocusPolicy(stop ? Qt::FocusPolicy(option->focusPolicy() | Qt::TabFocus)
+                                    : Qt::FocusPolicy(option->focusPolicy() & ~Qt::TabFocus));
     }
 }
 

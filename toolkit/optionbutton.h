@@ -8,7 +8,8 @@ namespace tk {
 // An option button as the toolkit's windows have it: the whole rectangle is the hit area,
 // whatever the caption's length, and a caption wider than the button wraps at word boundaries
 // onto further lines instead of being cut off. Exclusive among the option buttons of its
-// container, as QRadioButton is, but each one stays a stop of the tab order.
+// container, as QRadioButton is. While none of them is selected each one is a stop of the tab
+// order; once one is, it is the set's only stop and the arrow keys move within the set.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ protected:
     bool hitButton(const QPoint &pos) const override;
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateTabStops();
 };
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "accessibility.h"
 #include "runtimeerror.h"
 #include "twips.h"
 
@@ -69,6 +70,7 @@ void Window::load()
 {
     if (isLoaded())
         return;
+    installAccessibility();
     m_dpi = logicalDpi();
     m_shownSinceLoad = false;
     createContainer();
@@ -128,6 +130,10 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         runHandler([this] { resizeHandler(); });
+    // Qt draws the focus only after a key has moved it, and forgets that on every show: keyboard
+    // users see where they are from the moment a window opens.
+    if (watched == m_client && event->type() == QEvent::Show && m_client->isWindow())
+        m_client->setAttribute(Qt::WA_KeyboardFocusChange);
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,0 +1,725 @@
+#!/usr/bin/python3
+"""The program as assistive technology meets it.
+
+Starts the real program on a private X server with a private D-Bus session and the AT-SPI
+accessibility bus, then, from outside the process only, reads every window's roles and texts
+and compares them with the program's own texts, and walks from the intro window to the store
+twice: once through AT-SPI actions (as a screen reader's commands do) and once through key
+presses sent to the X server (as a keyboard user does).
+
+Usage: test_atspi.py --program PATH --texts PATH [--scenario NAME] [--seed N]
+"""
+
+import argparse
+import contextlib
+import ctypes
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20.0
+POLL_INTERVAL = 0.02
+
+# Widget kinds as the texts helper prints them -> the AT-SPI role a screen reader announces.
+ROLES = {
+    "label": "label",
+    "push button": "push button",
+    "radio button": "radio button",
+    "group": "panel",
+    "combo box": "combo box",
+    "image": "image",
+}
+
+pyatspi = None  # imported once the private X server and bus exist
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, probe, timeout=TIMEOUT):
+    """Returns the first true result of probe(); fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            result = probe()
+            if result:
+                return result
+        except Failure as error:
+            last = error
+        except Exception as error:  # an object that vanished between two calls
+            last = error
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}" + (f": {last}" if last else ""))
+        time.sleep(POLL_INTERVAL)
+
+
+# --- processes -------------------------------------------------------------------------------
+
+
+def become_subreaper():
+    # Orphans of the bus launcher and the program come back to us and are reaped at the end.
+    PR_SET_CHILD_SUBREAPER = 36
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def descendants():
+    """Process ids whose parent chain leads to this process."""
+    me = os.getpid()
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            parents[int(entry)] = int(fields[1])
+        except (OSError, IndexError, ValueError):
+            continue
+    found = []
+    for pid in parents:
+        p = pid
+        while p in parents and p not in (0, 1):
+            p = parents[p]
+            if p == me:
+                found.append(pid)
+                break
+    return found
+
+
+def end_all_descendants():
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        pids = descendants()
+        for pid in pids:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, sig)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            with contextlib.suppress(ChildProcessError):
+                while os.waitpid(-1, os.WNOHANG)[0] > 0:
+                    pass
+            if not descendants():
+                return
+            time.sleep(POLL_INTERVAL)
+    check(not descendants(), f"processes left behind: {descendants()}")
+
+
+class Environment:
+    """A private X server, D-Bus session and runtime directory."""
+
+    def __init__(self):
+        self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
+        os.chmod(self.runtime.name, 0o700)
+        self.env = dict(os.environ)
+        # Nothing of the caller's desktop: a display, buses or scaling of its own.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI",
+                     "QT_STYLE_OVERRIDE"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime.name
+        self.env["HOME"] = self.runtime.name
+        self.env["NO_AT_BRIDGE"] = "0"
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xserver = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=self.env)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env["DISPLAY"] = f":{number}"
+
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
+        address = self.bus.stdout.readline().strip()
+        check(address, "dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The AT-SPI library reads both when it first connects.
+        os.environ.update({k: self.env[k] for k in
+                           ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+class Program:
+    def __init__(self, environment, path):
+        env = dict(environment.env)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"})
+        if "ASAN_OPTIONS" in env:
+            # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
+            # string checks take for an overflow on every start on X.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL)
+
+    def application(self):
+        def find():
+            check(self.process.poll() is None, f"the program ended ({self.process.returncode})")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            return None
+
+        return poll("the program on the accessibility bus", find)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+# --- the accessible tree ---------------------------------------------------------------------
+
+
+def children(acc):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
+def walk(acc):
+    yield acc
+    for child in children(acc):
+        yield from walk(child)
+
+
+def has(acc, state):
+    return acc.getState().contains(state)
+
+
+def role(acc):
+    return acc.getRoleName()
+
+
+def describe(acc):
+    return f"{role(acc)} {acc.name!r}"
+
+
+def dump(acc, depth=0):
+    states = [s.value_nick for s in acc.getState().getStates()]
+    lines = ["  " * depth + f"{describe(acc)} {acc.description!r} {states}"]
+    for child in children(acc):
+        lines.extend(dump(child, depth + 1))
+    return lines
+
+
+class Tree:
+    """The program's accessible objects, read fresh on every question."""
+
+    def __init__(self, app):
+        self.app = app
+
+    def refresh(self):
+        self.app.clear_cache()
+        return self.app
+
+    def top_levels(self):
+        return [w for w in children(self.refresh()) if role(w) == "frame"]
+
+    def visible_top_level(self, contains):
+        """The showing top-level window holding an object for which contains() is true."""
+        for window in self.top_levels():
+            if has(window, pyatspi.STATE_SHOWING) and any(contains(a) for a in walk(window)):
+                return window
+        return None
+
+    def frame_window(self):
+        """The frame window: the top-level that holds the workspace."""
+        return self.visible_top_level(lambda a: role(a) == "layered pane")
+
+    def children_of_workspace(self):
+        frame = self.frame_window()
+        if frame is None:
+            return []
+        workspace = next(a for a in walk(frame) if role(a) == "layered pane")
+        return [c for c in children(workspace) if role(c) == "frame"]
+
+    def child_window(self, button_text):
+        """The child window of the frame that holds the push button with that text, while it is
+        the one the user sees."""
+        for window in self.children_of_workspace():
+            for acc in walk(window):
+                if (role(acc) == "push button" and acc.name == button_text
+                        and has(acc, pyatspi.STATE_VISIBLE)):
+                    return window
+        return None
+
+    def focused(self):
+        """The innermost focused object."""
+        found = None
+        for acc in walk(self.refresh()):
+            if has(acc, pyatspi.STATE_FOCUSED):
+                found = acc
+        return found
+
+    def dump(self):
+        return "\n".join(dump(self.refresh()))
+
+
+def find(window, role_name, name):
+    for acc in walk(window):
+        if role(acc) == role_name and acc.name == name:
+            return acc
+    raise Failure(f"no {role_name} {name!r} in {describe(window)}")
+
+
+def do_action(acc, wanted):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(wanted in names, f"{describe(acc)} offers {names}, not {wanted!r}")
+    check(action.doAction(names.index(wanted)), f"{describe(acc)} refused {wanted!r}")
+
+
+# --- what the program shows -------------------------------------------------------------------
+
+
+class Expected:
+    """The windows' texts as the forms show them, and the quiz table they are built from."""
+
+    def __init__(self, texts):
+        self.windows = {w["name"]: w for w in texts["windows"]}
+        quiz = texts["quiz"]
+        self.page_windows = quiz["pageWindows"]
+        self.ratings = quiz["ratings"]
+        self.legend = quiz["legend"]
+        self.questions = {}  # (page, labelIndex) -> question
+        self.answers = {}  # (page, labelIndex, row) -> answer
+        numbers = {}
+        for q in quiz["questions"]:
+            self.questions[(q["page"], q["labelIndex"])] = q
+            numbers[q["number"]] = q["labelIndex"]
+        for a in quiz["answers"]:
+            a["labelIndex"] = numbers[a["question"]]
+            self.answers[(a["page"], a["labelIndex"], a["row"])] = a
+
+    def controls(self, window_name):
+        return self.windows[window_name]["controls"]
+
+    def caption(self, window_name):
+        return self.windows[window_name]["caption"]
+
+    def control(self, window_name, control_name):
+        for control in self.controls(window_name):
+            if control["name"] == control_name:
+                return control
+        raise Failure(f"{window_name} has no {control_name}")
+
+    def text(self, window_name, control_name):
+        return self.control(window_name, control_name)["text"]
+
+    def button_text(self, window_name):
+        return self.text(window_name, "Command1")
+
+    def page_number(self, window_name):
+        return self.page_windows.index(window_name) + 1
+
+    def question(self, page, label_index):
+        return self.questions[(page, label_index)]["text"]
+
+    def answer(self, page, label_index, row):
+        return self.answers[(page, label_index, row)]
+
+    def answer_by_index(self, page, index):
+        return next(a for a in self.answers.values() if a["page"] == page and a["index"] == index)
+
+    def answer_by_caption(self, page, caption):
+        for a in self.answers.values():
+            if a["page"] == page and a["caption"] == caption:
+                return a
+        return None
+
+    def spoken_name(self, window_name, control):
+        """What a screen reader should say for the control: its text; for an answer group the
+        question it belongs to; for a picture its short name."""
+        if control["kind"] == "group" and window_name in self.page_windows:
+            index = int(control["name"].split("(")[1].rstrip(")"))
+            return self.question(self.page_number(window_name), index)
+        return control["text"] or control["accessibleName"]
+
+
+def check_window_texts(window, expected, window_name, dynamic=()):
+    """Every control of the window is on the bus with its role and its shown text as its name,
+    and the bus shows nothing with a text role that the window does not show. The texts of the
+    controls in dynamic depend on the run and are checked by the caller."""
+    check(window.name == expected.caption(window_name),
+          f"{window_name} is announced as {window.name!r}, not {expected.caption(window_name)!r}")
+    wanted = sorted((ROLES[c["kind"]], expected.spoken_name(window_name, c))
+                    for c in expected.controls(window_name) if c["name"] not in dynamic)
+    text_roles = {ROLES[c["kind"]] for c in expected.controls(window_name)}
+    seen = sorted((role(a), a.name) for a in walk(window) if a is not window
+                  and role(a) in text_roles)
+    for item in wanted:
+        check(item in seen, f"{window_name}: {item[0]} {item[1]!r} is not on the bus")
+        seen.remove(item)
+    check(len(seen) == len(dynamic),
+          f"{window_name}: the bus shows more than the window: {seen}")
+    for acc in walk(window):
+        if role(acc) in ROLES.values():
+            check(acc.name, f"{window_name}: a {role(acc)} without a name")
+
+
+def top_of(acc):
+    return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+
+def check_page_against_table(window, expected, window_name):
+    """Each answer group is named by its question and holds that question's four answers, top
+    to bottom in the table's rows; the question labels show the table's questions."""
+    page = expected.page_number(window_name)
+    for k in range(5):
+        question = expected.question(page, k)
+        find(window, "label", question)
+        group = find(window, "panel", question)
+        radios = sorted((a for a in children(group) if role(a) == "radio button"), key=top_of)
+        shown = [a.name for a in radios]
+        table = [expected.answer(page, k, row)["caption"] for row in range(1, 5)]
+        check(shown == table, f"{window_name} question {k + 1}: answers {shown}, not {table}")
+
+
+def group_of(acc):
+    parent = acc.parent
+    return parent if parent is not None and role(parent) == "panel" else None
+
+
+def checked_in(group):
+    return [a.name for a in children(group)
+            if role(a) == "radio button" and has(a, pyatspi.STATE_CHECKED)]
+
+
+def make_plan(rng):
+    """A row per question, or None to leave it unanswered; a few unanswered, most answered."""
+    return {page: [rng.choice([1, 2, 3, 4, 1, 2, 3, 4, None]) for _ in range(5)]
+            for page in (1, 2)}
+
+
+def score_of(plan, expected):
+    return sum(expected.answer(page, k, row)["points"]
+               for page, rows in plan.items() for k, row in enumerate(rows) if row)
+
+
+def check_result(window, expected, total):
+    """The score and rating shown are those of the chosen answers, and a screen reader is told
+    which is which."""
+    check_window_texts(window, expected, "Form4", dynamic=("Label5", "Label7"))
+    for band in expected.legend:
+        find(window, "label", band["range"])
+        find(window, "label", band["description"])
+    for value, caption, wanted in (("Label5", "Label4", str(total)),
+                                   ("Label7", "Label6", expected.ratings[total])):
+        caption_text = expected.text("Form4", caption)
+        label = find(window, "label", wanted)
+        check(label.description == caption_text,
+              f"{value} {wanted!r} is described as {label.description!r}, not {caption_text!r}")
+        labelled_by = [r.getTarget(i).name for r in label.getRelationSet()
+                       if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                       for i in range(r.getNTargets())]
+        check(caption_text in labelled_by,
+              f"{value} {wanted!r} is labelled by {labelled_by}, not {caption_text!r}")
+
+
+# --- the walks ---------------------------------------------------------------------------------
+
+
+class Walk:
+    def __init__(self, environment, program_path, expected, log, rng):
+        self.environment = environment
+        self.expected = expected
+        self.log = log
+        self.rng = rng
+        self.plan = make_plan(rng)
+        self.program = Program(environment, program_path)
+        self.tree = Tree(self.program.application())
+
+    def intro_window(self):
+        text = self.expected.button_text("Form1")
+        return poll("the intro window", lambda: self.tree.visible_top_level(
+            lambda a: role(a) == "push button" and a.name == text))
+
+    def wait_for_child(self, window_name):
+        text = self.expected.button_text(window_name)
+        return poll(f"{window_name} in the frame window", lambda: self.tree.child_window(text))
+
+    def browser_window(self):
+        """The child window that shows once the result window has gone: none of the others."""
+        others = {self.expected.button_text(name) for name in self.expected.page_windows + ["Form4"]}
+
+        def probe():
+            for window in self.tree.children_of_workspace():
+                if has(window, pyatspi.STATE_SHOWING) and not any(
+                        role(a) == "push button" and a.name in others for a in walk(window)):
+                    return window
+            return None
+
+        return poll("the browser window in the frame window", probe)
+
+    def wait_for_focus(self, what, matches):
+        def probe():
+            focused = self.tree.focused()
+            return focused if focused is not None and matches(focused) else None
+
+        try:
+            return poll(what, probe, timeout=5)
+        except Failure:
+            focused = self.tree.focused()
+            raise Failure(f"{what}; focus is on "
+                          f"{describe(focused) if focused is not None else 'nothing'}")
+
+    def check_result(self):
+        total = score_of(self.plan, self.expected)
+        window = self.wait_for_child("Form4")
+        check_result(window, self.expected, total)
+        self.log(f"Form4: score {total}, {self.expected.ratings[total]!r}")
+        return window
+
+    def stop(self):
+        self.program.stop()
+
+
+class ActionWalk(Walk):
+    """A screen reader user: reads each window and answers through AT-SPI actions."""
+
+    def run(self):
+        self.log(f"plan: {self.plan}")
+        intro = self.intro_window()
+        check_window_texts(intro, self.expected, "Form1")
+        button = find(intro, "push button", self.expected.button_text("Form1"))
+        check(has(button, pyatspi.STATE_FOCUSED), "the intro button does not hold the focus")
+        do_action(button, "Press")
+        frame = poll("the frame window", self.tree.frame_window)
+        check(frame.name == self.expected.caption("MDIForm1"),
+              f"the frame window is announced as {frame.name!r}")
+
+        for page_name in self.expected.page_windows:
+            window = self.wait_for_child(page_name)
+            check(not has(intro, pyatspi.STATE_SHOWING), "the intro window is still showing")
+            check_window_texts(window, self.expected, page_name)
+            check_page_against_table(window, self.expected, page_name)
+            self.answer_page(window, page_name)
+            do_action(find(window, "push button", self.expected.button_text(page_name)),
+                      "Press")
+
+        result = self.check_result()
+        do_action(find(result, "push button", self.expected.button_text("Form4")), "Press")
+        self.check_browser(self.browser_window())
+
+    def check_browser(self, browser):
+        """The address box is read as what it holds, labelled by its label."""
+        label = find(browser, "label", self.expected.text("frmBrowser", "lblAddress"))
+        box = find(browser, "combo box", self.expected.text("frmBrowser", "cboAddress"))
+        labelled_by = [r.getTarget(i) for r in box.getRelationSet()
+                       if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                       for i in range(r.getNTargets())]
+        check(label in labelled_by, f"the address box is labelled by "
+                                    f"{[describe(a) for a in labelled_by]}, not {describe(label)}")
+        self.log(f"frmBrowser: {describe(box)} labelled by {describe(label)}")
+
+    def answer_page(self, window, page_name):
+        page = self.expected.page_number(page_name)
+        for k, row in enumerate(self.plan[page]):
+            group = find(window, "panel", self.expected.question(page, k))
+            check(checked_in(group) == [], f"{page_name} question {k + 1} starts answered")
+            if row is None:
+                continue
+            # Now and then the user changes their mind first.
+            rows = [self.rng.choice([r for r in range(1, 5) if r != row]), row] \
+                if self.rng.random() < 0.3 else [row]
+            for chosen in rows:
+                caption = self.expected.answer(page, k, chosen)["caption"]
+                do_action(find(group, "radio button", caption), "Toggle")
+                poll(f"{caption!r} checked", lambda: checked_in(group) == [caption])
+        self.log(f"{page_name}: answered {self.plan[page]}")
+
+
+class KeyWalk(Walk):
+    """A keyboard user: every step a key press on the X server; AT-SPI only observes."""
+
+    def press(self, *keys):
+        self.environment.key(*keys)
+
+    def run(self):
+        self.log(f"plan: {self.plan}")
+        self.intro_window()
+        start = self.expected.button_text("Form1")
+        self.wait_for_focus("the intro button has the focus",
+                            lambda a: role(a) == "push button" and a.name == start)
+        self.press(self.rng.choice(["space", "Return"]))
+
+        for page_name in self.expected.page_windows:
+            self.wait_for_child(page_name)
+            self.answer_page(page_name)
+            self.press(self.rng.choice(["space", "Return", "KP_Enter"]))
+
+        self.check_result()
+        text = self.expected.button_text("Form4")
+        self.tab_until(f"Form4: {text!r} has the focus",
+                       lambda a: role(a) == "push button" and a.name == text)
+        self.press("Return")
+        browser = self.browser_window()
+
+        def in_address_box(a):
+            return role(a) in ("combo box", "text") and any(b == a for b in walk(browser)) \
+                and (role(a) == "combo box" or role(a.parent) == "combo box")
+
+        # From elsewhere in the window: Tab away from the box first if the focus is in it.
+        focused = self.wait_for_focus("the focus in the browser window",
+                                      lambda a: any(b == a for b in walk(browser)))
+        if in_address_box(focused):
+            self.press("Tab")
+            focused = self.wait_for_focus("Tab leaves the address box",
+                                          lambda a: not in_address_box(a))
+        self.log(f"frmBrowser: focus on {describe(focused)}; Alt+A")
+        self.press("alt+a")
+        self.wait_for_focus("Alt+A puts the focus in the address box", in_address_box)
+
+    def answer_page(self, page_name):
+        page = self.expected.page_number(page_name)
+        first = self.expected.answer_by_index(page, 0)["caption"]
+        focused = self.wait_for_focus(f"{page_name}: the first focus is on Option1(0)",
+                                      lambda a: role(a) == "radio button" and a.name == first)
+        for k, row in enumerate(self.plan[page]):
+            question = self.expected.question(page, k)
+            group = group_of(focused)
+            check(group is not None and group.name == question,
+                  f"{page_name}: Tab brought the focus to {describe(focused)}, "
+                  f"not into question {k + 1}")
+            if row is not None:
+                focused = self.choose(page, k, focused, row)
+            focused = self.tab_out_of(group, answered=row is not None)
+        button = self.expected.button_text(page_name)
+        check(role(focused) == "push button" and focused.name == button,
+              f"{page_name}: after the last question the focus is on {describe(focused)}")
+        self.log(f"{page_name}: answered {self.plan[page]}")
+
+    def row_of(self, page, focused):
+        answer = self.expected.answer_by_caption(page, focused.name)
+        check(answer is not None, f"the focus is on {describe(focused)}, not on an answer")
+        return answer["row"]
+
+    def choose(self, page, k, focused, row):
+        """Selects the row: either moves there with the arrow keys and presses space, or selects
+        the focused answer with space and moves on with the arrows, which select as they go."""
+        group = group_of(focused)
+        select_first = self.rng.random() < 0.5
+        if select_first:
+            self.press("space")
+            name = focused.name
+            poll("space selects the focused answer", lambda: checked_in(group) == [name])
+        while self.row_of(page, focused) != row:
+            before = focused
+            self.press("Down" if self.row_of(page, focused) < row else "Up")
+            focused = self.wait_for_focus("the arrow key moves the focus within the question",
+                                          lambda a: a != before and group_of(a) == group)
+            if select_first:
+                name = focused.name
+                poll("the arrow key selects as it moves", lambda: checked_in(group) == [name])
+        if not select_first:
+            self.press("space")
+        caption = self.expected.answer(page, k, row)["caption"]
+        poll(f"{caption!r} selected alone", lambda: checked_in(group) == [caption])
+        return focused
+
+    def tab_out_of(self, group, answered):
+        """Presses Tab until the focus leaves the group; an answered question is one tab stop."""
+        presses = 0
+        focused = self.tree.focused()
+        # The last group also holds the page's button: only its answers count as inside.
+        while role(focused) == "radio button" and group_of(focused) == group:
+            check(presses < 4, f"Tab does not leave {describe(group)}")
+            before = focused
+            self.press("Tab")
+            presses += 1
+            focused = self.wait_for_focus("the focus to move on Tab", lambda a: a != before)
+        check(not answered or presses == 1,
+              f"{presses} presses of Tab to leave the answered question {group.name!r}")
+        return focused
+
+    def tab_until(self, what, matches, limit=40):
+        """Presses Tab until the focus is on an object that matches, waiting for each move."""
+        focused = self.wait_for_focus("the focus in the window", lambda a: True)
+        for _ in range(limit):
+            if matches(focused):
+                return focused
+            before = focused
+            self.press("Tab")
+            focused = self.wait_for_focus("the focus to move on Tab", lambda a: a != before)
+        raise Failure(f"{what}: not reached in {limit} presses of Tab")
+
+
+SCENARIOS = {"actions": ActionWalk, "keys": KeyWalk}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--texts", required=True)
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS), action="append")
+    parser.add_argument("--seed", type=int, default=int(os.environ.get("ROSEQUILL_A11Y_SEED",
+                                                                       "14")))
+    args = parser.parse_args()
+    scenarios = args.scenario or list(SCENARIOS)
+
+    become_subreaper()
+    environment = Environment()
+    passed = failed = 0
+    try:
+        helper_env = dict(environment.env, QT_QPA_PLATFORM="offscreen")
+        expected = Expected(json.loads(subprocess.run(
+            [args.texts], env=helper_env, check=True, stdout=subprocess.PIPE).stdout))
+        environment.start()
+        global pyatspi
+        import pyatspi as loaded
+        pyatspi = loaded
+        for name in scenarios:
+            rng = random.Random(f"{args.seed}-{name}")
+            print(f"--- {name} (seed {args.seed})", flush=True)
+            walk = None
+            try:
+                walk = SCENARIOS[name](environment, args.program, expected,
+                                       lambda line: print(line, flush=True), rng)
+                walk.run()
+                passed += 1
+                print(f"PASS {name}", flush=True)
+            except Failure as error:
+                failed += 1
+                print(f"FAIL {name}: {error}", flush=True)
+                if walk is not None:
+                    with contextlib.suppress(Exception):
+                        print(walk.tree.dump(), flush=True)
+            finally:
+                if walk is not None:
+                    walk.stop()
+    finally:
+        end_all_descendants()
+        environment.runtime.cleanup()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 and passed == len(scenarios) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,17 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+namespace tk {
+
+// Gives the toolkit's plain widgets the roles screen readers expect: a top-level window is a
+// frame, not a filler, and an image control is a graphic. Installed once, before the first
+// window loads; calling it again does nothing.
+void installAccessibility();
+
+// Tells assistive technology what a control that shows a value is: the caption's text becomes
+// the value's description and the caption its label, without changing what either shows.
+void captionFor(QLabel *caption, QWidget *value);
+
+} // namespace tk
