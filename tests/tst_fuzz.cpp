@@ -2,7 +2,8 @@
 // focus, resizes, minimizing and closing, and last the frame's closing. The browser window runs
 // on a stand-in control whose pages finish loading when the random user says so. After every event
 // the program must still run without a run-time error or a Qt warning, hold at most one answer per
-// question, and a result window must show the points of what was selected when it was asked for.
+// question, never show again a window it hid, and a result window must show the points of what
+// was selected when it was asked for.
 //
 // A failure names its seed and event. Replay or run longer by hand:
 //   ROSEQUILL_FUZZ_SEED=N       only that seed
@@ -87,6 +88,39 @@ QString describe(const QSize &size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
+
+// The windows the program hid: nothing the user does brings one back while it stays loaded.
+class HiddenWindows
+{
+public:
+    // Notes which windows went from visible to hidden; names one that showed again.
+    QString update(Slots &w)
+    {
+        for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
+            const tk::Window *window = w.peek(QLatin1String(name));
+            if (!window || !window->isLoaded())
+                continue;
+            Seen &seen = m_seen[QLatin1String(name)];
+            if (seen.loads != window->loadCount())
+                seen = {window->loadCount(), false, false};
+            const bool visible = window->isVisible();
+            if (seen.hidden && visible)
+                return QStringLiteral("%1 showed again after the program hid it").arg(name);
+            seen.hidden = seen.hidden || (seen.visible && !visible);
+            seen.visible = visible;
+        }
+        return {};
+    }
+
+private:
+    struct Seen
+    {
+        int loads = 0;
+        bool visible = false;
+        bool hidden = false;
+    };
+    QHash<QString, Seen> m_seen;
+};
 
 // One run: a fresh program and a generator for one seed.
 class RandomUser
@@ -411,6 +445,7 @@ private slots:
         Slots &w = *program.windows;
         program.start();
         RandomUser user(program, seed);
+        HiddenWindows hidden;
         QStringList log;
 
         for (int event = 0; event <= events; ++event) {
@@ -425,7 +460,9 @@ private slots:
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-            const QString fault = check(w, program, messages, firstPage, secondPage, resultLoads);
+            QString fault = check(w, program, messages, firstPage, secondPage, resultLoads);
+            if (fault.isEmpty())
+                fault = hidden.update(w);
             if (!fault.isEmpty()) {
                 const QString replay =
                     QStringLiteral("seed %1, event %2: %3\nreplay: ROSEQUILL_FUZZ_SEED=%1 "
