@@ -9,12 +9,12 @@
 
 namespace tk {
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &definition)
 {
-    QFont font(QString::fromLatin1(spec.face));
-    font.setPointSizeF(spec.points);
-    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
+    QFont font(QString::fromLatin1(definition.face));
+    font.setPointSizeF(definition.points);
+    font.setWeight(definition.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(definition.italic);
     return font;
 }
 

@@ -18,7 +18,7 @@ struct FontSpec
 
 inline constexpr FontSpec kDefaultFont{};
 
-QFont toQFont(const FontSpec &spec);
+QFont toQFont(const FontSpec &definition);
 
 // "MS Sans Serif" does not exist on Linux: map it to a metric-compatible face that the set-up
 // installs, so every size and weight keeps its place in the layout.
