@@ -14,8 +14,8 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
 {
     tk::FontConfigurationPreload fontConfiguration;
     // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
-    // context at once, which costs the first window some 50 ms and 60 MiB. The browser window
-    // sets up context sharing when it is first named.
+    // context at once, which costs the first window some 50 ms and 60 MiB. Sharing is set up
+    // where the browser control loads its engine plugin.
     QApplication app(argc, argv);
     fontConfiguration.applicationCreated();
     applyIdentity();
