@@ -41,12 +41,14 @@ private slots:
             const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
             if (xvfb.isEmpty())
                 QSKIP("xvfb-run is not installed");
-            QStringList arguments{"-a"};
+            // A session bus of its own, as on a desktop, so that Qt does not autolaunch one.
+            QStringList arguments{"--", xvfb, "-a"};
             // The sanitizer build keeps the session's GL driver loaded for its leak check.
             if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
                 arguments << "env"
                           << "LD_PRELOAD=" + preload;
-            session.start(xvfb, arguments << helper << server.url("/slow"));
+            session.start(QStringLiteral(ROSEQUILL_DBUS_RUN_SESSION),
+                          arguments << helper << server.url("/slow"));
         } else {
             session.start(helper, {server.url("/slow")});
         }
