@@ -11,6 +11,7 @@
 #include "toolkit/line.h"
 #include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
+#include "toolkit/webbrowser.h"
 
 namespace {
 tk::WindowAttributes definition()
@@ -112,6 +113,10 @@ void Form4::createControls(QWidget *client)
     tk::setControlFont(c.Command1, kNoteFont);
     tk::placeTwips(*this, c.Command1, 2520, 5640, 3015, 735);
     connect(c.Command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+
+    // The store is the only way on from here: ready its engine while the user reads the score,
+    // so that the button does not wait for the engine's libraries and OpenGL.
+    tk::prepareWebBrowserOncePainted(client);
 }
 
 void Form4::Form_Load()

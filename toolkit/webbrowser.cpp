@@ -10,6 +10,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -101,18 +102,69 @@ BrowserEnginePlugin *loadPlugin(const QStringList &directories)
     return nullptr;
 }
 
-WebBrowser *defaultWebBrowser(QWidget *parent)
+// The factory on the plugin; with no directories, the program's own.
+class PluginFactory
 {
-    const QStringList directories =
-        webBrowserPluginDirectories(QCoreApplication::applicationDirPath());
-    return pluginWebBrowserFactory(directories)(parent);
-}
+public:
+    explicit PluginFactory(QStringList directories = {}) : m_directories(std::move(directories)) {}
+
+    WebBrowser *operator()(QWidget *parent) const
+    {
+        if (BrowserEnginePlugin *plugin = loadPlugin(directories()))
+            return new EngineBrowser(parent, *plugin);
+        return new NoEngineBrowser(parent);
+    }
+
+    void prepare() const
+    {
+        shareOpenGLContexts();
+        QTimer::singleShot(0, qApp, [directories = directories()] { loadPlugin(directories); });
+    }
+
+private:
+    QStringList directories() const
+    {
+        return m_directories.isEmpty()
+                   ? webBrowserPluginDirectories(QCoreApplication::applicationDirPath())
+                   : m_directories;
+    }
+
+    QStringList m_directories;
+};
 
 WebBrowserFactory &currentFactory()
 {
-    static WebBrowserFactory factory = defaultWebBrowser;
+    static WebBrowserFactory factory = PluginFactory();
     return factory;
 }
+
+bool &prepared()
+{
+    static bool done = false;
+    return done;
+}
+
+// Watches a widget for its first paint, then goes.
+class FirstPaintWatch final : public QObject
+{
+public:
+    explicit FirstPaintWatch(QWidget *widget) : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint) {
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, qApp, prepareWebBrowser);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -123,16 +175,27 @@ WebBrowser *createWebBrowser(QWidget *parent)
 
 void setWebBrowserFactory(WebBrowserFactory factory)
 {
-    currentFactory() = factory ? std::move(factory) : WebBrowserFactory(defaultWebBrowser);
+    currentFactory() = factory ? std::move(factory) : WebBrowserFactory(PluginFactory());
+    prepared() = false;
 }
 
 WebBrowserFactory pluginWebBrowserFactory(const QStringList &directories)
 {
-    return [directories](QWidget *parent) -> WebBrowser * {
-        if (BrowserEnginePlugin *plugin = loadPlugin(directories))
-            return new EngineBrowser(parent, *plugin);
-        return new NoEngineBrowser(parent);
-    };
+    return PluginFactory(directories);
+}
+
+void prepareWebBrowser()
+{
+    if (prepared() || !QCoreApplication::instance())
+        return;
+    prepared() = true;
+    if (const auto *plugin = currentFactory().target<PluginFactory>())
+        plugin->prepare();
+}
+
+void prepareWebBrowserOncePainted(QWidget *widget)
+{
+    new FirstPaintWatch(widget);
 }
 
 QStringList webBrowserPluginDirectories(const QString &executableDirectory)

@@ -42,6 +42,15 @@ void setWebBrowserFactory(WebBrowserFactory factory);
 // Loads the engine plugin from the first of `directories` that holds a working one.
 WebBrowserFactory pluginWebBrowserFactory(const QStringList &directories);
 
+// Readies the engine ahead of the first control, so that the window that shows one does not
+// wait for it: for the plugin, OpenGL sharing now and the plugin's libraries in a later pass of
+// the event loop, so the user's events get in between. Nothing for a stand-in; nothing twice.
+void prepareWebBrowser();
+
+// prepareWebBrowser() once `widget` has first been painted: a window that leads to the browser is
+// on screen, and the user has yet to read it before asking for the browser.
+void prepareWebBrowserOncePainted(QWidget *widget);
+
 // Where the program looks for the plugin: next to the executable (the build tree), then the
 // private library directory of an installed program in whatever prefix it was installed.
 QStringList webBrowserPluginDirectories(const QString &executableDirectory);

@@ -1,0 +1,162 @@
+// The browser engine readied while the result window is up: not before it is on screen, not at
+// all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
+// case looks at what the process has mapped, so each runs in a fresh process of its own, and this
+// test does not link the engine.
+#include "support/quizwalk.h"
+#include "support/testserver.h"
+
+#include "forms/frmbrowser.h"
+#include "forms/mdiform1.h"
+
+#include "toolkit/webbrowser.h"
+
+#include <QFile>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+bool mapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+constexpr const char *kPlugin = "librosequill_webengine.so";
+constexpr const char *kEngine = "libQt6WebEngineCore.so";
+
+// Notes the first paint of a widget, the moment the readying is timed from.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A stand-in that refuses every address, as the control does without the engine.
+class StandIn final : public tk::WebBrowser
+{
+public:
+    explicit StandIn(QWidget *parent) : tk::WebBrowser(parent) {}
+    void Navigate(const QString &) override {}
+    QString LocationName() const override { return {}; }
+    bool Busy() const override { return false; }
+};
+} // namespace
+
+class TestEngineWarmup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // Only a process of its own shows what loads when.
+        const bool child = qEnvironmentVariableIsSet("ROSEQUILL_WARMUP_CHILD");
+        const bool runner = qstrcmp(QTest::currentTestFunction(), "inFreshProcesses") == 0;
+        if (child == runner)
+            QSKIP(child ? "the child runs one case" : "runs in a child process: inFreshProcesses");
+        m_program = std::make_unique<ProgramFixture>();
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    void readiedOnceTheResultIsOnScreen()
+    {
+        QVERIFY(m_server.listen());
+        m_server.setPage("/store", {200, TestServer::html("Store"), false});
+        tk::setWebBrowserFactory(
+            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
+
+        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        Slots &w = *m_program->windows;
+        QVERIFY(w.form4().isVisible());
+        // Not while the user was on the pages, nor before the result has been drawn.
+        QVERIFY(!mapped(kPlugin));
+        QVERIFY(!mapped(kEngine));
+        QVERIFY(!QOpenGLContext::globalShareContext());
+
+        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QVERIFY(QOpenGLContext::globalShareContext());
+        // Readied, not started: no browser window and no view of the engine yet.
+        QVERIFY(!w.peek(QStringLiteral("frmBrowser")));
+        for (QWidget *widget : QApplication::allWidgets())
+            QVERIFY2(!widget->inherits("QWebEngineView"), widget->metaObject()->className());
+
+        w.browser().setStoreAddress(m_server.url("/store"));
+        ProgramFixture::click(w.form4().Command1());
+        QVERIFY(w.browser().isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void nothingForAStandIn()
+    {
+        tk::setWebBrowserFactory([](QWidget *parent) { return new StandIn(parent); });
+        takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        PaintWatch result(m_program->windows->form4().client());
+        QTRY_VERIFY(result.painted);
+        QTest::qWait(200);
+        QVERIFY(!mapped(kPlugin));
+        QVERIFY(!mapped(kEngine));
+        QVERIFY(!QOpenGLContext::globalShareContext());
+    }
+
+    void closedWhileReadying()
+    {
+        tk::setWebBrowserFactory(
+            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        takeTheQuiz(*m_program, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
+        PaintWatch result(m_program->windows->form4().client());
+        QTRY_VERIFY(result.painted);
+        // The frame closes, and every window with it, as soon as the result has been drawn: the
+        // engine is readied all the same, for nobody, and the windows go as ever.
+        m_program->windows->mdiForm1().container()->close();
+        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
+        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QVERIFY(m_program->reports.isEmpty());
+        m_program.reset();
+        QCOMPARE(livingTopLevels(), 0);
+    }
+
+    // The cases above, each in a child process of this test.
+    void inFreshProcesses_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::newRow("readied once the result is on screen") << "readiedOnceTheResultIsOnScreen";
+        QTest::newRow("nothing for a stand-in") << "nothingForAStandIn";
+        QTest::newRow("closed while readying") << "closedWhileReadying";
+    }
+
+    void inFreshProcesses()
+    {
+        QFETCH(QString, function);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ROSEQUILL_WARMUP_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {function});
+        QVERIFY(child.waitForFinished(90000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(output.contains("PASS   : TestEngineWarmup::" + function.toLatin1()),
+                 output.constData());
+    }
+
+private:
+    std::unique_ptr<ProgramFixture> m_program;
+    TestServer m_server;
+};
+
+QTEST_MAIN(TestEngineWarmup)
+#include "tst_enginewarmup.moc"
