@@ -14,6 +14,8 @@ namespace bench {
 
 // How long after a page has loaded its process's memory is read: the page is shown by then.
 inline constexpr int kShownMs = 500;
+// How long the store benchmark leaves the result window up before the click.
+inline constexpr int kReadingMs = 1000;
 
 inline long long monotonicNs()
 {

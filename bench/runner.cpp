@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -395,6 +396,16 @@ private:
     std::thread m_thread;
 };
 
+// The load time (ms) and peak memory (MiB) a store run reported.
+std::pair<double, double> loadAndPeak(const Run &run, const char *who)
+{
+    const std::vector<std::string> load = field(run, "load", who);
+    const std::vector<std::string> peak = field(run, "memory", who);
+    if (load.size() < 2 || load[1] != "1" || peak.empty())
+        fail(std::string(who) + ": the page did not load");
+    return {std::stoll(load[0]) / 1e6, std::stod(peak[0]) / 1024.0};
+}
+
 void storeBenchmarks(const Options &options, std::vector<Row> &rows)
 {
     if (!*bench::paths::kStore) {
@@ -408,26 +419,40 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows)
                  bench::paths::kFloorWebView, server.address().c_str());
     Row time{"store page: click (floor: view) to page loaded", "ms", {}, {}, 1.10};
     Row memory{"store page: peak resident memory, page shown", "MiB", {}, {}, 1.15};
+    // The click the moment the result window is on screen, before the engine has been readied.
+    Row hurried{"  reference: click at the result's first frame", "ms", {}, {}, 0, true};
     // The engine refuses to run as root with its sandbox; the program turns it off there too.
     std::vector<std::string> env;
     if (geteuid() == 0)
         env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    // The program's load time and peak memory, after `readingMs` on the result window.
+    const auto runProgram = [&](int readingMs) {
+        const Run run = runOnce(
+            {bench::paths::kStore, server.address(), programDirectory, std::to_string(readingMs)},
+            env, options, 120);
+        return loadAndPeak(run, bench::paths::kStore);
+    };
     paired(options, [&](bool isProgram, bool keep) {
-        const Run run =
-            isProgram ? runOnce({bench::paths::kStore, server.address(), programDirectory}, env,
-                                options, 120)
-                      : runOnce({bench::paths::kFloorWebView, server.address()}, env, options, 120);
-        const char *who = isProgram ? bench::paths::kStore : bench::paths::kFloorWebView;
-        const std::vector<std::string> load = field(run, "load", who);
-        const std::vector<std::string> peak = field(run, "memory", who);
-        if (load.size() < 2 || load[1] != "1" || peak.empty())
-            fail(std::string(who) + ": the page did not load");
+        const auto [load, peak] =
+            isProgram ? runProgram(bench::kReadingMs)
+                      : loadAndPeak(runOnce({bench::paths::kFloorWebView, server.address()}, env,
+                                            options, 120),
+                                    bench::paths::kFloorWebView);
+        if (isProgram && options.reference) {
+            const double hurriedLoad = runProgram(0).first;
+            if (keep)
+                hurried.program.push_back(hurriedLoad);
+        }
         if (!keep)
             return;
-        (isProgram ? time.program : time.floor).push_back(std::stoll(load[0]) / 1e6);
-        (isProgram ? memory.program : memory.floor).push_back(std::stod(peak[0]) / 1024.0);
+        (isProgram ? time.program : time.floor).push_back(load);
+        (isProgram ? memory.program : memory.floor).push_back(peak);
+        if (!isProgram)
+            hurried.floor.push_back(load);
     });
     rows.push_back(time);
+    if (options.reference)
+        rows.push_back(hurried);
     rows.push_back(memory);
 }
 

@@ -1,7 +1,7 @@
 // The store page, in one fresh process of the program's own windows: walks to the result window,
-// then reports "load <ns> 1" from the click on "Emergency Valentine Help" until the browser
-// control's DownloadComplete for the address on the command line, and "memory <VmHWM KiB>" a
-// moment later, with the page shown.
+// leaves it up for READING_MS (default kReadingMs), then reports "load <ns> 1" from the click on
+// "Emergency Valentine Help" until the browser control's DownloadComplete for the address on the
+// command line, and "memory <VmHWM KiB>" a moment later, with the page shown.
 #include "report.h"
 #include "walking.h"
 
@@ -14,15 +14,18 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     rq::applyIdentity();
     tk::registerFontSubstitutes();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_store ADDRESS PROGRAM_DIRECTORY\n");
+        std::fprintf(stderr, "usage: bench_store ADDRESS PROGRAM_DIRECTORY [READING_MS]\n");
         return 2;
     }
+    const int readingMs = argc > 3 ? std::atoi(argv[3]) : bench::kReadingMs;
     // The engine plugin lives next to the program, not next to this harness.
     tk::setWebBrowserFactory(tk::pluginWebBrowserFactory(
         tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
@@ -51,6 +54,13 @@ int main(int argc, char *argv[])
     for (const bench::Step &step : bench::stepsToResult(windows)) {
         if (bench::take(step, windows, watch) < 0)
             return 1;
+    }
+
+    // A user reads the score before reaching for the button.
+    if (readingMs > 0) {
+        bool read = false;
+        QTimer::singleShot(readingMs, &app, [&] { read = true; });
+        bench::waitFor([&] { return read; }, readingMs + 10000);
     }
 
     QPushButton *help = windows.form4().Command1();
