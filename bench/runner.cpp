@@ -447,9 +447,8 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows)
             return;
         (isProgram ? time.program : time.floor).push_back(load);
         (isProgram ? memory.program : memory.floor).push_back(peak);
-        if (!isProgram)
-            hurried.floor.push_back(load);
     });
+    hurried.floor = time.floor; // the same floor runs
     rows.push_back(time);
     if (options.reference)
         rows.push_back(hurried);

@@ -3,6 +3,7 @@
 // case looks at what the process has mapped, so each runs in a fresh process of its own, and this
 // test does not link the engine.
 #include "support/quizwalk.h"
+#include "support/scriptedbrowser.h"
 #include "support/testserver.h"
 
 #include "forms/frmbrowser.h"
@@ -38,16 +39,6 @@ protected:
         painted = painted || event->type() == QEvent::Paint;
         return false;
     }
-};
-
-// A stand-in that refuses every address, as the control does without the engine.
-class StandIn final : public tk::WebBrowser
-{
-public:
-    explicit StandIn(QWidget *parent) : tk::WebBrowser(parent) {}
-    void Navigate(const QString &) override {}
-    QString LocationName() const override { return {}; }
-    bool Busy() const override { return false; }
 };
 } // namespace
 
@@ -100,7 +91,7 @@ private slots:
 
     void nothingForAStandIn()
     {
-        tk::setWebBrowserFactory([](QWidget *parent) { return new StandIn(parent); });
+        tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
         takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
         PaintWatch result(m_program->windows->form4().client());
         QTRY_VERIFY(result.painted);
