@@ -1,0 +1,335 @@
+// A weston module for the tests: a seat with a keyboard and a pointer, as every desktop has (the
+// headless backend has none, so no window would ever get the keyboard and Qt's text input would
+// find no input device), and a control socket through which a test does what the user and the
+// window manager do on a desktop: press keys, click, ask a window to close, place and size it,
+// look at its pixels. A Wayland client can do none of these to another client's windows.
+//
+// The socket is at $ROSEQUILL_WESTON_CONTROL. One command a connection, one line of text; the
+// answer is text, then the module closes the connection:
+//   key CODE 1|0               an evdev key pressed (1) or released (0)    -> ok
+//   windows                    the mapped windows, one a line              -> ID X Y WIDTH HEIGHT
+//   TITLE click ID X Y               a left click at a point of the window       -> ok close ID the
+//   compositor's close request              -> ok place ID X Y WIDTH HEIGHT  moves the window, asks
+//   it for that size     -> ok pixels ID                  what the window's pixels add up to ->
+//   WIDTH HEIGHT SUM pixel ID X Y               one pixel's colour                          ->
+//   RRGGBB
+// Positions are in the window's own geometry, the part the client calls its window (a
+// decoration drawn by the client included); X and Y of `windows` and `place` are on the output.
+// Anything else answers "error: ..." with the reason.
+#include <libweston-desktop/libweston-desktop.h>
+#include <libweston/libweston.h>
+#include <weston/weston.h>
+
+#include <linux/input-event-codes.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Exported by libweston 10 for its backends, declared only in a header it does not install.
+extern "C" {
+void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec,
+                      const char *seat_name);
+void weston_seat_release(struct weston_seat *seat);
+int weston_seat_init_pointer(struct weston_seat *seat);
+int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
+void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
+                enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time, double x,
+                            double y);
+void notify_button(struct weston_seat *seat, const struct timespec *time, int32_t button,
+                   enum wl_pointer_button_state state);
+void notify_pointer_frame(struct weston_seat *seat);
+}
+
+namespace {
+struct Module;
+
+struct Connection
+{
+    Module *module = nullptr;
+    int fd = -1;
+    wl_event_source *source = nullptr;
+    std::string received;
+};
+
+struct Module
+{
+    weston_compositor *compositor = nullptr;
+    weston_seat seat{};
+    int listener = -1;
+    std::string path;
+    wl_event_source *source = nullptr;
+    wl_listener destroyed{};
+};
+
+struct Window
+{
+    weston_desktop_surface *desktop = nullptr;
+    weston_view *view = nullptr;
+    weston_geometry geometry{}; // on the surface
+};
+
+std::vector<Window> mappedWindows(weston_compositor *compositor)
+{
+    std::vector<Window> windows;
+    weston_layer *layer = nullptr;
+    wl_list_for_each(layer, &compositor->layer_list, link)
+    {
+        weston_view *view = nullptr;
+        wl_list_for_each(view, &layer->view_list.link, layer_link.link)
+        {
+            if (!weston_view_is_mapped(view) || !weston_surface_is_mapped(view->surface))
+                continue;
+            weston_desktop_surface *desktop = weston_surface_get_desktop_surface(view->surface);
+            if (!desktop)
+                continue;
+            bool seen = false;
+            for (const Window &window : windows)
+                seen = seen || window.desktop == desktop;
+            if (!seen)
+                windows.push_back({desktop, view, weston_desktop_surface_get_geometry(desktop)});
+        }
+    }
+    return windows;
+}
+
+// The window whose id the test gave, if it is still there: an id is only ever compared.
+bool findWindow(Module *module, const std::string &id, Window &found)
+{
+    for (const Window &window : mappedWindows(module->compositor)) {
+        char own[32];
+        std::snprintf(own, sizeof own, "%" PRIxPTR, reinterpret_cast<uintptr_t>(window.desktop));
+        if (id == own) {
+            found = window;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window's pixels as the compositor last got them, RGBA, the whole surface.
+bool surfacePixels(const Window &window, std::vector<uint8_t> &pixels, int &width, int &height)
+{
+    weston_surface *surface = window.view->surface;
+    width = surface->width;
+    height = surface->height;
+    if (width <= 0 || height <= 0)
+        return false;
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    return weston_surface_copy_content(surface, pixels.data(), pixels.size(), 0, 0, width,
+                                       height) == 0;
+}
+
+timespec now()
+{
+    timespec time{};
+    weston_compositor_get_time(&time);
+    return time;
+}
+
+std::string run(Module *module, const std::string &line)
+{
+    std::istringstream in(line);
+    std::string command;
+    std::string id;
+    in >> command;
+    if (command == "key") {
+        uint32_t code = 0;
+        int pressed = 0;
+        if (!(in >> code >> pressed))
+            return "error: key CODE 1|0";
+        const timespec time = now();
+        notify_key(&module->seat, &time, code,
+                   pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
+                   STATE_UPDATE_AUTOMATIC);
+        return "ok";
+    }
+    if (command == "windows") {
+        std::ostringstream out;
+        for (const Window &window : mappedWindows(module->compositor)) {
+            const char *title = weston_desktop_surface_get_title(window.desktop);
+            out << std::hex << reinterpret_cast<uintptr_t>(window.desktop) << std::dec << ' '
+                << int(window.view->geometry.x) + window.geometry.x << ' '
+                << int(window.view->geometry.y) + window.geometry.y << ' ' << window.geometry.width
+                << ' ' << window.geometry.height << ' ' << (title ? title : "") << '\n';
+        }
+        std::string text = out.str();
+        if (!text.empty())
+            text.pop_back();
+        return text;
+    }
+    Window window;
+    if (!(in >> id) || !findWindow(module, id, window))
+        return "error: no such window";
+    if (command == "close") {
+        weston_desktop_surface_close(window.desktop);
+        return "ok";
+    }
+    if (command == "click") {
+        int x = 0;
+        int y = 0;
+        if (!(in >> x >> y))
+            return "error: click ID X Y";
+        const double globalX = window.view->geometry.x + window.geometry.x + x + 0.5;
+        const double globalY = window.view->geometry.y + window.geometry.y + y + 0.5;
+        timespec time = now();
+        notify_motion_absolute(&module->seat, &time, globalX, globalY);
+        notify_pointer_frame(&module->seat);
+        for (const auto state :
+             {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+            time = now();
+            notify_button(&module->seat, &time, BTN_LEFT, state);
+            notify_pointer_frame(&module->seat);
+        }
+        return "ok";
+    }
+    if (command == "place") {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        if (!(in >> x >> y >> width >> height) || width <= 0 || height <= 0)
+            return "error: place ID X Y WIDTH HEIGHT";
+        weston_view_set_position(window.view, float(x - window.geometry.x),
+                                 float(y - window.geometry.y));
+        weston_desktop_surface_set_size(window.desktop, width, height);
+        weston_compositor_schedule_repaint(module->compositor);
+        return "ok";
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (command == "pixels") {
+        if (!surfacePixels(window, pixels, width, height))
+            return "error: the window's pixels cannot be read";
+        uint64_t sum = 1469598103934665603ull; // FNV-1a
+        for (uint8_t byte : pixels)
+            sum = (sum ^ byte) * 1099511628211ull;
+        std::ostringstream out;
+        out << width << ' ' << height << ' ' << std::hex << sum;
+        return out.str();
+    }
+    if (command == "pixel") {
+        int x = 0;
+        int y = 0;
+        if (!(in >> x >> y))
+            return "error: pixel ID X Y";
+        x += window.geometry.x;
+        y += window.geometry.y;
+        if (!surfacePixels(window, pixels, width, height))
+            return "error: the window's pixels cannot be read";
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return "error: outside the window";
+        const uint8_t *rgba = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", rgba[0], rgba[1], rgba[2]);
+        return colour;
+    }
+    return "error: unknown command " + command;
+}
+
+void finish(Connection *connection)
+{
+    wl_event_source_remove(connection->source);
+    close(connection->fd);
+    delete connection;
+}
+
+int readable(int fd, uint32_t, void *data)
+{
+    auto *connection = static_cast<Connection *>(data);
+    char buffer[512];
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR))
+        return 0;
+    if (count <= 0 || connection->received.size() > 4096) {
+        finish(connection);
+        return 0;
+    }
+    connection->received.append(buffer, size_t(count));
+    const size_t end = connection->received.find('\n');
+    if (end == std::string::npos)
+        return 0;
+    const std::string answer = run(connection->module, connection->received.substr(0, end)) + '\n';
+    // A short answer on a fresh local socket: it fits the socket's buffer, so one write does.
+    if (write(fd, answer.data(), answer.size()) < 0)
+        weston_log("rosequill seat: cannot answer: %s\n", std::strerror(errno));
+    finish(connection);
+    return 0;
+}
+
+int incoming(int fd, uint32_t, void *data)
+{
+    auto *module = static_cast<Module *>(data);
+    const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0)
+        return 0;
+    auto *connection = new Connection{module, client, nullptr, {}};
+    connection->source =
+        wl_event_loop_add_fd(wl_display_get_event_loop(module->compositor->wl_display), client,
+                             WL_EVENT_READABLE, readable, connection);
+    return 0;
+}
+
+void compositorGone(wl_listener *listener, void *)
+{
+    Module *module = wl_container_of(listener, module, destroyed);
+    wl_event_source_remove(module->source);
+    close(module->listener);
+    unlink(module->path.c_str());
+    weston_seat_release(&module->seat);
+    delete module;
+}
+
+bool listenOn(Module *module)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (module->path.empty() || module->path.size() >= sizeof address.sun_path) {
+        weston_log("rosequill seat: ROSEQUILL_WESTON_CONTROL must name a socket path\n");
+        return false;
+    }
+    std::strcpy(address.sun_path, module->path.c_str());
+    module->listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    unlink(module->path.c_str());
+    if (module->listener < 0 ||
+        bind(module->listener, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 ||
+        listen(module->listener, 16) < 0) {
+        weston_log("rosequill seat: cannot listen on %s: %s\n", module->path.c_str(),
+                   std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+extern "C" WL_EXPORT int wet_module_init(weston_compositor *compositor, int *, char *[])
+{
+    auto *module = new Module;
+    module->compositor = compositor;
+    const char *path = std::getenv("ROSEQUILL_WESTON_CONTROL");
+    module->path = path ? path : "";
+    if (!listenOn(module)) {
+        if (module->listener >= 0)
+            close(module->listener);
+        delete module;
+        return -1;
+    }
+    weston_seat_init(&module->seat, compositor, "default");
+    weston_seat_init_pointer(&module->seat);
+    weston_seat_init_keyboard(&module->seat, nullptr);
+    module->source = wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display),
+                                          module->listener, WL_EVENT_READABLE, incoming, module);
+    weston_compositor_add_destroy_listener_once(compositor, &module->destroyed, compositorGone);
+    weston_log("rosequill seat: a keyboard and a pointer; control on %s\n", module->path.c_str());
+    return 0;
+}
