@@ -55,7 +55,7 @@ private slots:
     {
         m_program = std::make_unique<ProgramFixture>();
         m_program->start();
-        QVERIFY(QTest::qWaitForWindowActive(m_program->windows->form1().container()));
+        QVERIFY(waitForActive(m_program->windows->form1().container()));
     }
 
     void cleanup()
@@ -293,7 +293,7 @@ private slots:
         w.form2().Command1_Click();
         w.form3().Command1_Click();
         w.form4().Command1_Click();
-        QVERIFY(QTest::qWaitForWindowActive(w.mdiForm1().container()));
+        QVERIFY(waitForActive(w.mdiForm1().container()));
         QComboBox *box = w.browser().cboAddress();
         // From elsewhere in the window (a child window's shortcuts work while the focus is in it).
         w.browser().brwWebBrowser()->setFocus();
@@ -324,7 +324,7 @@ private:
             w.form2().Command1_Click();
         QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.form2()) : w.form3();
         w.mdiForm1().container()->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.mdiForm1().container()))
+        if (!waitForActive(w.mdiForm1().container()))
             qFatal("the frame window does not become active");
         return p;
     }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 struct Step
@@ -43,21 +44,44 @@ const QList<Step> kSteps = {
     {"normal again", {800, 600}},
 };
 
-void apply(QWidget *window, const Step &step)
+// The states the window system last reported for each window, as opposed to the ones the program
+// asked for. On Wayland the compositor decides a top-level's state and answers later; a window
+// that gives itself a size while the compositor still has it maximized breaks the protocol and
+// the compositor drops the program. A user's resize, there, only comes once that is settled.
+class ReportedStates : public QObject
 {
-    if (step.size.isValid()) {
-        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
-            window->showNormal();
-        window->resize(step.size);
-    } else if (step.state == Qt::WindowMinimized) {
-        window->showMinimized();
-    } else if (step.state == Qt::WindowMaximized) {
-        window->showMaximized();
-    } else {
-        window->showNormal();
+public:
+    ReportedStates() { qApp->installEventFilter(this); }
+
+    static bool compositorDecides(const QWidget *widget)
+    {
+        return QGuiApplication::platformName() == QLatin1String("wayland") && widget->isWindow();
     }
-    QCoreApplication::processEvents();
-}
+
+    // Whether the window is in the state as far as the window system is concerned, where it
+    // decides. A state that Qt takes from an answer to an earlier request would not do.
+    bool reached(QWidget *widget, Qt::WindowState state) const
+    {
+        if (!compositorDecides(widget))
+            return true;
+        const auto reported = m_reported.constFind(widget->windowHandle());
+        return reported != m_reported.cend() && *reported == state;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+            watched->isWindowType()) {
+            auto *window = static_cast<QWindow *>(watched);
+            m_reported.insert(window, window->windowStates() & ~Qt::WindowActive);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<const QWindow *, Qt::WindowStates> m_reported;
+};
 
 // Every widget of the window, the window itself included, with a size no control can take.
 QString badGeometry(QWidget *window)
@@ -133,7 +157,14 @@ private slots:
         QWidget *frame = w.mdiForm1().container();
         QWidget *window = w.peek(resized)->container();
 
+        m_asked = window->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
         for (const Step &step : kSteps) {
+            // A Wayland client may ask to be minimized, never to come back: only the compositor
+            // shows the window again, on the user's word (weston's shell not even then), and
+            // answers no state request for it until then. Nor does it tell the program that the
+            // window is minimized, so the program meets no minimized state there to go through.
+            if (step.state == Qt::WindowMinimized && ReportedStates::compositorDecides(window))
+                continue;
             apply(window, step);
             const QString at = QString::fromLatin1(step.name);
             for (const tk::RuntimeError &report : m_program->reports)
@@ -151,6 +182,32 @@ private slots:
     }
 
 private:
+    // Asks the window for the state and, where the window system decides, waits for its word.
+    void ask(QWidget *window, Qt::WindowState state)
+    {
+        if (state == Qt::WindowMinimized)
+            window->showMinimized();
+        else if (state == Qt::WindowMaximized)
+            window->showMaximized();
+        else
+            window->showNormal();
+        m_asked = state;
+        QTRY_VERIFY(m_reported.reached(window, state));
+    }
+
+    void apply(QWidget *window, const Step &step)
+    {
+        QTRY_VERIFY(m_reported.reached(window, m_asked));
+        if (step.size.isValid()) {
+            if (m_asked != Qt::WindowNoState)
+                ask(window, Qt::WindowNoState);
+            window->resize(step.size);
+        } else {
+            ask(window, step.state);
+        }
+        QCoreApplication::processEvents();
+    }
+
     // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
     static void checkBrowserLayout(frmBrowser &window, const QString &at)
     {
@@ -165,6 +222,8 @@ private:
     }
 
     std::unique_ptr<ProgramFixture> m_program;
+    ReportedStates m_reported;
+    Qt::WindowState m_asked = Qt::WindowNoState;
 };
 
 QTEST_MAIN(TestSizes)

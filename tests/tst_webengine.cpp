@@ -237,7 +237,7 @@ private slots:
         QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
         QWidget *frame = m_program->windows->mdiForm1().container();
         frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QVERIFY(waitForActive(frame));
         QVERIFY(window.brwWebBrowser()->hasFocus()); // the first control in tab order
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(window.cboAddress()->hasFocus());

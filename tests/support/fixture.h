@@ -63,3 +63,15 @@ inline int visibleTopLevels()
         visible += widget->isVisible();
     return visible;
 }
+
+// Waits until the window holds the keyboard. On Wayland only the compositor hands it out (to a
+// window as it maps, or on a click); there QTest::qWaitForWindowActive waits for the window to be
+// shown and no longer, and QWidget::isActiveWindow() turns true as the compositor's word comes
+// in, before Qt has given the focus to a control. So this waits for the application's own view.
+inline bool waitForActive(QWidget *window, int timeout = 5000)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return QTest::qWaitForWindowActive(window, timeout);
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },
+                           timeout);
+}
