@@ -7,7 +7,11 @@ and compares them with the program's own texts, and walks from the intro window 
 twice: once through AT-SPI actions (as a screen reader's commands do) and once through key
 presses sent to the X server (as a keyboard user does).
 
-Usage: test_atspi.py --program PATH --texts PATH [--scenario NAME] [--seed N]
+With --display wayland it runs inside tests/wayland/session.sh instead: the program is a client
+of that private weston, on that session bus, and the keys come from the compositor's seat.
+
+Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland] [--scenario NAME]
+                     [--seed N]
 """
 
 import argparse
@@ -21,6 +25,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
+import control  # noqa: E402  the Wayland seat's keys
 
 TIMEOUT = 20.0
 POLL_INTERVAL = 0.02
@@ -116,23 +123,39 @@ def end_all_descendants():
     check(not descendants(), f"processes left behind: {descendants()}")
 
 
-class Environment:
-    """A private X server, D-Bus session and runtime directory."""
+# What tests/wayland/session.sh hands its command: the private compositor, bus and seat.
+WAYLAND_SESSION = ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS",
+                   "ROSEQUILL_WESTON_CONTROL")
 
-    def __init__(self):
+
+class Environment:
+    """A private X server, D-Bus session and runtime directory; or, on Wayland, the private
+    compositor and bus that session.sh started."""
+
+    def __init__(self, display):
+        self.display = display
         self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
         os.chmod(self.runtime.name, 0o700)
         self.env = dict(os.environ)
         # Nothing of the caller's desktop: a display, buses or scaling of its own.
         for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                      "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI",
-                     "QT_STYLE_OVERRIDE"):
+                     "QT_STYLE_OVERRIDE", "ROSEQUILL_WESTON_CONTROL"):
             self.env.pop(name, None)
         self.env["XDG_RUNTIME_DIR"] = self.runtime.name
         self.env["HOME"] = self.runtime.name
         self.env["NO_AT_BRIDGE"] = "0"
+        if display == "wayland":
+            missing = [name for name in WAYLAND_SESSION if not os.environ.get(name)]
+            check(not missing, f"not inside tests/wayland/session.sh: no {', '.join(missing)}")
+            self.env.update({name: os.environ[name] for name in WAYLAND_SESSION})
 
     def start(self):
+        if self.display == "wayland":
+            os.environ.update({k: self.env[k] for k in
+                               ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+            os.environ.pop("DISPLAY", None)
+            return
         read_end, write_end = os.pipe()
         self.xserver = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
@@ -156,6 +179,11 @@ class Environment:
                            ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
 
     def key(self, *keys):
+        if self.display == "wayland":
+            for combination in keys:
+                control.press(combination, self.env["ROSEQUILL_WESTON_CONTROL"])
+                time.sleep(0.03)
+            return
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True,
                        stdout=subprocess.DEVNULL)
 
@@ -163,9 +191,9 @@ class Environment:
 class Program:
     def __init__(self, environment, path):
         env = dict(environment.env)
-        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                    "QT_ACCESSIBILITY": "1"})
-        if "ASAN_OPTIONS" in env:
+        env.update({"QT_QPA_PLATFORM": "xcb" if environment.display == "x11" else "wayland",
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
+        if "ASAN_OPTIONS" in env and environment.display == "x11":
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
             # string checks take for an overflow on every start on X.
             env["ASAN_OPTIONS"] += ":strict_string_checks=0"
@@ -509,7 +537,8 @@ class ActionWalk(Walk):
         intro = self.intro_window()
         check_window_texts(intro, self.expected, "Form1")
         button = find(intro, "push button", self.expected.button_text("Form1"))
-        check(has(button, pyatspi.STATE_FOCUSED), "the intro button does not hold the focus")
+        # The window system gives the window the keyboard as it maps: wait for that.
+        self.wait_for_focus("the intro button holds the focus", lambda a: a == button)
         do_action(button, "Press")
         frame = poll("the frame window", self.tree.frame_window)
         check(frame.name == self.expected.caption("MDIForm1"),
@@ -678,6 +707,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--texts", required=True)
+    parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), action="append")
     parser.add_argument("--seed", type=int, default=int(os.environ.get("ROSEQUILL_A11Y_SEED",
                                                                        "14")))
@@ -685,7 +715,7 @@ def main():
     scenarios = args.scenario or list(SCENARIOS)
 
     become_subreaper()
-    environment = Environment()
+    environment = Environment(args.display)
     passed = failed = 0
     try:
         helper_env = dict(environment.env, QT_QPA_PLATFORM="offscreen")
