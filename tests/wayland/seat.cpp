@@ -5,14 +5,15 @@
 // look at its pixels. A Wayland client can do none of these to another client's windows.
 //
 // The socket is at $ROSEQUILL_WESTON_CONTROL. One command a connection, one line of text; the
-// answer is text, then the module closes the connection:
-//   key CODE 1|0               an evdev key pressed (1) or released (0)    -> ok
-//   windows                    the mapped windows, one a line              -> ID X Y WIDTH HEIGHT
-//   TITLE click ID X Y               a left click at a point of the window       -> ok close ID the
-//   compositor's close request              -> ok place ID X Y WIDTH HEIGHT  moves the window, asks
-//   it for that size     -> ok pixels ID                  what the window's pixels add up to ->
-//   WIDTH HEIGHT SUM pixel ID X Y               one pixel's colour                          ->
-//   RRGGBB
+// answer is text, then the module closes the connection. Commands, and their answers:
+//   key CODE 1|0               an evdev key pressed (1) or released (0); ok
+//   screen                     the output's size: WIDTH HEIGHT
+//   windows                    a line per mapped window: ID X Y WIDTH HEIGHT TITLE
+//   click ID X Y               a left click at a point of the window; ok
+//   close ID                   the compositor's close request, as a title bar's button; ok
+//   place ID X Y WIDTH HEIGHT  moves the window and asks it for that size; ok
+//   pixels ID                  what the window's pixels add up to: WIDTH HEIGHT SUM
+//   pixel ID X Y               one pixel's colour: RRGGBB
 // Positions are in the window's own geometry, the part the client calls its window (a
 // decoration drawn by the client included); X and Y of `windows` and `place` are on the output.
 // Anything else answers "error: ..." with the reason.
@@ -152,6 +153,14 @@ std::string run(Module *module, const std::string &line)
                    pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
                    STATE_UPDATE_AUTOMATIC);
         return "ok";
+    }
+    if (command == "screen") {
+        weston_output *output = nullptr;
+        wl_list_for_each(output, &module->compositor->output_list, link)
+        {
+            return std::to_string(output->width) + ' ' + std::to_string(output->height);
+        }
+        return "error: no output";
     }
     if (command == "windows") {
         std::ostringstream out;
