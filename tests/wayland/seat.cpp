@@ -27,10 +27,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ struct Connection
     int fd = -1;
     wl_event_source *source = nullptr;
     std::string received;
+    std::string line; // a command waiting for the next repaint
+};
+
+// A view the test has seen, with a number of its own: a freed view's memory may hold the next
+// one, which must not pass for the window that went.
+struct Tracked
+{
+    uint64_t id = 0;
+    wl_listener destroyed{};
+    Module *module = nullptr;
+    weston_view *view = nullptr;
 };
 
 struct Module
@@ -70,20 +82,48 @@ struct Module
     std::string path;
     wl_event_source *source = nullptr;
     wl_listener destroyed{};
+    std::map<weston_view *, std::unique_ptr<Tracked>> tracked;
+    uint64_t lastId = 0;
+    std::vector<Connection *> waiting;
+    weston_output *painted = nullptr; // whose repaints the waiting commands wait for
+    wl_listener frame{};
+    wl_event_source *idle = nullptr;
 };
+
+void viewGone(wl_listener *listener, void *)
+{
+    Tracked *tracked = wl_container_of(listener, tracked, destroyed);
+    wl_list_remove(&tracked->destroyed.link);
+    tracked->module->tracked.erase(tracked->view); // frees it
+}
+
+uint64_t idOf(Module *module, weston_view *view)
+{
+    std::unique_ptr<Tracked> &tracked = module->tracked[view];
+    if (!tracked) {
+        tracked = std::make_unique<Tracked>();
+        tracked->id = ++module->lastId;
+        tracked->module = module;
+        tracked->view = view;
+        tracked->destroyed.notify = viewGone;
+        wl_signal_add(&view->destroy_signal, &tracked->destroyed);
+    }
+    return tracked->id;
+}
 
 struct Window
 {
+    uint64_t id = 0;
     weston_desktop_surface *desktop = nullptr;
     weston_view *view = nullptr;
     weston_geometry geometry{}; // on the surface
 };
 
-std::vector<Window> mappedWindows(weston_compositor *compositor)
+std::vector<Window> mappedWindows(Module *module)
 {
     std::vector<Window> windows;
     weston_layer *layer = nullptr;
-    wl_list_for_each(layer, &compositor->layer_list, link)
+    wl_list_for_each(layer, &module->compositor->layer_list, link)
     {
         weston_view *view = nullptr;
         wl_list_for_each(view, &layer->view_list.link, layer_link.link)
@@ -97,19 +137,18 @@ std::vector<Window> mappedWindows(weston_compositor *compositor)
             for (const Window &window : windows)
                 seen = seen || window.desktop == desktop;
             if (!seen)
-                windows.push_back({desktop, view, weston_desktop_surface_get_geometry(desktop)});
+                windows.push_back({idOf(module, view), desktop, view,
+                                   weston_desktop_surface_get_geometry(desktop)});
         }
     }
     return windows;
 }
 
-// The window whose id the test gave, if it is still there: an id is only ever compared.
+// The window with the id the test gave, if it is still there.
 bool findWindow(Module *module, const std::string &id, Window &found)
 {
-    for (const Window &window : mappedWindows(module->compositor)) {
-        char own[32];
-        std::snprintf(own, sizeof own, "%" PRIxPTR, reinterpret_cast<uintptr_t>(window.desktop));
-        if (id == own) {
+    for (const Window &window : mappedWindows(module)) {
+        if (id == std::to_string(window.id)) {
             found = window;
             return true;
         }
@@ -164,10 +203,9 @@ std::string run(Module *module, const std::string &line)
     }
     if (command == "windows") {
         std::ostringstream out;
-        for (const Window &window : mappedWindows(module->compositor)) {
+        for (const Window &window : mappedWindows(module)) {
             const char *title = weston_desktop_surface_get_title(window.desktop);
-            out << std::hex << reinterpret_cast<uintptr_t>(window.desktop) << std::dec << ' '
-                << int(window.view->geometry.x) + window.geometry.x << ' '
+            out << window.id << ' ' << int(window.view->geometry.x) + window.geometry.x << ' '
                 << int(window.view->geometry.y) + window.geometry.y << ' ' << window.geometry.width
                 << ' ' << window.geometry.height << ' ' << (title ? title : "") << '\n';
         }
@@ -248,9 +286,65 @@ std::string run(Module *module, const std::string &line)
 
 void finish(Connection *connection)
 {
-    wl_event_source_remove(connection->source);
+    if (connection->source)
+        wl_event_source_remove(connection->source);
     close(connection->fd);
     delete connection;
+}
+
+void answer(Connection *connection, const std::string &text)
+{
+    const std::string line = text + '\n';
+    // A short answer on a fresh local socket: it fits the socket's buffer, so one write does.
+    if (write(connection->fd, line.data(), line.size()) < 0)
+        weston_log("rosequill seat: cannot answer: %s\n", std::strerror(errno));
+    finish(connection);
+}
+
+void runWaiting(void *data)
+{
+    auto *module = static_cast<Module *>(data);
+    module->idle = nullptr;
+    std::vector<Connection *> waiting;
+    waiting.swap(module->waiting);
+    for (Connection *connection : waiting)
+        answer(connection, run(module, connection->line));
+}
+
+// Input and repaints happen in the compositor's event loop; the commands wait for its next turn.
+void repainted(wl_listener *listener, void *)
+{
+    Module *module = wl_container_of(listener, module, frame);
+    if (!module->idle && !module->waiting.empty())
+        module->idle = wl_event_loop_add_idle(
+            wl_display_get_event_loop(module->compositor->wl_display), runWaiting, module);
+}
+
+// The pointer finds a window only where the compositor last drew it: a window that has just
+// come up takes no click before the next repaint.
+bool waitForRepaint(Connection *connection, const std::string &line)
+{
+    Module *module = connection->module;
+    if (line.compare(0, 6, "click ") != 0)
+        return false;
+    if (!module->painted) {
+        weston_output *output = nullptr;
+        wl_list_for_each(output, &module->compositor->output_list, link)
+        {
+            module->painted = output;
+            break;
+        }
+        if (!module->painted)
+            return false;
+        module->frame.notify = repainted;
+        wl_signal_add(&module->painted->frame_signal, &module->frame);
+    }
+    wl_event_source_remove(connection->source);
+    connection->source = nullptr;
+    connection->line = line;
+    module->waiting.push_back(connection);
+    weston_compositor_schedule_repaint(module->compositor);
+    return true;
 }
 
 int readable(int fd, uint32_t, void *data)
@@ -268,11 +362,9 @@ int readable(int fd, uint32_t, void *data)
     const size_t end = connection->received.find('\n');
     if (end == std::string::npos)
         return 0;
-    const std::string answer = run(connection->module, connection->received.substr(0, end)) + '\n';
-    // A short answer on a fresh local socket: it fits the socket's buffer, so one write does.
-    if (write(fd, answer.data(), answer.size()) < 0)
-        weston_log("rosequill seat: cannot answer: %s\n", std::strerror(errno));
-    finish(connection);
+    const std::string line = connection->received.substr(0, end);
+    if (!waitForRepaint(connection, line))
+        answer(connection, run(connection->module, line));
     return 0;
 }
 
@@ -282,7 +374,7 @@ int incoming(int fd, uint32_t, void *data)
     const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0)
         return 0;
-    auto *connection = new Connection{module, client, nullptr, {}};
+    auto *connection = new Connection{module, client, nullptr, {}, {}};
     connection->source =
         wl_event_loop_add_fd(wl_display_get_event_loop(module->compositor->wl_display), client,
                              WL_EVENT_READABLE, readable, connection);
@@ -292,6 +384,15 @@ int incoming(int fd, uint32_t, void *data)
 void compositorGone(wl_listener *listener, void *)
 {
     Module *module = wl_container_of(listener, module, destroyed);
+    for (auto &[view, tracked] : module->tracked)
+        wl_list_remove(&tracked->destroyed.link);
+    module->tracked.clear();
+    for (Connection *connection : module->waiting)
+        finish(connection);
+    if (module->painted)
+        wl_list_remove(&module->frame.link);
+    if (module->idle)
+        wl_event_source_remove(module->idle);
     wl_event_source_remove(module->source);
     close(module->listener);
     unlink(module->path.c_str());
