@@ -1,9 +1,13 @@
-// The real program as a process on an X server, driven from outside as a user does: walked to
-// each state by clicks on its buttons, and there each window the user can close is closed (a
-// window manager's close request for top-level windows, the title-bar close button for the
-// children in the frame). The program goes on with what remains or ends with status 0, never
+// The real program as a process on a desktop of the test's own, driven from outside as a user
+// does: walked to each state by clicks on its buttons, and there each window the user can close is
+// closed (a window manager's close request for top-level windows, the title-bar close button for
+// the children in the frame). The program goes on with what remains or ends with status 0, never
 // crashes or hangs, and leaves no process behind, the web engine's helpers included.
+//
+// On its own X server; or, inside tests/wayland/session.sh, as a client of that weston, whose
+// test seat clicks and sends the compositor's close request.
 #include "support/testserver.h"
+#include "support/waylandsession.h"
 #include "support/x11session.h"
 
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -86,8 +91,12 @@ class TestClosing : public QObject
 private slots:
     void initTestCase()
     {
-        if (!m_x11.start(kScreen))
-            QSKIP(qPrintable(m_x11.error()));
+        if (qEnvironmentVariableIsSet("ROSEQUILL_WESTON_CONTROL"))
+            m_desktop = std::make_unique<WaylandSession>();
+        else
+            m_desktop = std::make_unique<X11Session>();
+        if (!m_desktop->start(kScreen))
+            QSKIP(qPrintable(m_desktop->error()));
         QVERIFY(m_server.listen());
         m_store = QUrl(QStringLiteral(ROSEQUILL_STORE_URL));
     }
@@ -133,32 +142,36 @@ private slots:
             m_server.setPage(storePath(), {200, storePage(), true});
 
         startProgram();
-        X11Session::WindowId intro = 0;
+        DesktopSession::WindowId intro = 0;
         QTRY_VERIFY_WITH_TIMEOUT((intro = onlyWindow()) != 0, 60000);
         if (state == State::Intro) {
-            m_x11.requestClose(intro);
+            m_desktop->requestClose(intro);
             expectEndWithStatusZero();
             return;
         }
 
         // "Take the Test", then the frame gets the whole screen as a window manager would.
-        QVERIFY(m_x11.click(intro, px(2520 + 2175 / 2, 960 + 615 / 2)));
-        X11Session::WindowId frame = 0;
+        QVERIFY(m_desktop->click(intro, px(2520 + 2175 / 2, 960 + 615 / 2)));
+        DesktopSession::WindowId frame = 0;
         QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0 && frame != intro, 30000);
-        QByteArray before = m_x11.picture(frame);
-        m_x11.moveResize(frame, {0, 0}, kScreen);
-        QVERIFY(pictureChanges(frame, before));
+        QByteArray before = m_desktop->picture(frame);
+        // A compositor gives the frame, which asks to be maximized, the whole screen itself.
+        if (m_desktop->size(frame) != kScreen) {
+            m_desktop->moveResize(frame, {0, 0}, kScreen);
+            QVERIFY(pictureChanges(frame, before));
+        }
         if (state >= State::SecondPage)
             QVERIFY(pressAndWait(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
         if (state >= State::Result)
             QVERIFY(pressAndWait(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
         if (state >= State::Store) {
-            QVERIFY(m_x11.click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
+            QVERIFY(m_desktop->click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
-            // The engine's view replaces the frame's native window.
-            QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
+            // The engine's view replaces the frame's native window; on Wayland the new one shows
+            // once the compositor has configured it, so the page may come and go meanwhile.
             if (state == State::Store)
-                QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
+                QVERIFY(QTest::qWaitFor([this] { return showsTheStorePage(); }, 60000));
+            QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
@@ -167,15 +180,15 @@ private slots:
                                  : child == "Form2"    ? closeButton(8055)
                                  : child == "Form3"    ? closeButton(7845)
                                                        : closeButton(7980);
-            before = m_x11.picture(frame);
-            QVERIFY(m_x11.click(frame, close));
+            before = m_desktop->picture(frame);
+            QVERIFY(m_desktop->click(frame, close));
             QVERIFY2(pictureChanges(frame, before), "the child window did not close");
             // The program goes on with the empty frame.
             QTest::qWait(500);
             QCOMPARE(m_program.state(), QProcess::Running);
             QTRY_VERIFY((frame = onlyWindow()) != 0);
         }
-        m_x11.requestClose(frame);
+        m_desktop->requestClose(frame);
         expectEndWithStatusZero();
     }
 
@@ -195,9 +208,7 @@ private:
     void startProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_x11.display());
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_x11.busAddress());
-        environment.insert("QT_QPA_PLATFORM", "xcb");
+        m_desktop->addTo(environment);
         environment.insert("QT_STYLE_OVERRIDE", "fusion");
         environment.insert("QT_FONT_DPI", "96");
         environment.insert("QT_SCALE_FACTOR", "1");
@@ -217,37 +228,37 @@ private:
         m_session = int(m_program.processId());
     }
 
-    X11Session::WindowId onlyWindow() const
+    DesktopSession::WindowId onlyWindow() const
     {
-        const QList<X11Session::WindowId> windows = m_x11.windowsTitled(kTitle);
+        const QList<DesktopSession::WindowId> windows = m_desktop->windowsTitled(kTitle);
         return windows.size() == 1 ? windows.first() : 0;
     }
 
     // Waits until the window shows something else than `before` and holds still.
-    bool pictureChanges(X11Session::WindowId window, const QByteArray &before) const
+    bool pictureChanges(DesktopSession::WindowId window, const QByteArray &before) const
     {
         QByteArray last;
         int still = 0;
         for (int i = 0; i < 300 && still < 3; ++i) {
             QTest::qWait(100);
-            const QByteArray now = m_x11.picture(window);
+            const QByteArray now = m_desktop->picture(window);
             still = (now == last && now != before) ? still + 1 : 0;
             last = now;
         }
         return still >= 3;
     }
 
-    bool pressAndWait(X11Session::WindowId window, const QPoint &point) const
+    bool pressAndWait(DesktopSession::WindowId window, const QPoint &point) const
     {
-        const QByteArray before = m_x11.picture(window);
-        return m_x11.click(window, point) && pictureChanges(window, before);
+        const QByteArray before = m_desktop->picture(window);
+        return m_desktop->click(window, point) && pictureChanges(window, before);
     }
 
     bool showsTheStorePage() const
     {
-        const X11Session::WindowId frame = onlyWindow();
+        const DesktopSession::WindowId frame = onlyWindow();
         return frame &&
-               m_x11.pixel(frame, {kScreen.width() / 2, kScreen.height() / 2}) == 0xff0000u;
+               m_desktop->pixel(frame, {kScreen.width() / 2, kScreen.height() / 2}) == 0xff0000u;
     }
 
     bool helpersRunning() const
@@ -277,7 +288,7 @@ private:
         return QStringLiteral("left behind: ") + names.join(", ");
     }
 
-    X11Session m_x11;
+    std::unique_ptr<DesktopSession> m_desktop;
     TestServer m_server;
     QUrl m_store;
     QProcess m_program;

@@ -115,6 +115,13 @@ bool X11Session::start(const QSize &screen)
     return true;
 }
 
+void X11Session::addTo(QProcessEnvironment &environment) const
+{
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+}
+
 QList<X11Session::WindowId> X11Session::windowsTitled(const QString &title) const
 {
     QList<WindowId> found;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QPoint>
+#include "desktopsession.h"
+
 #include <QProcess>
-#include <QSize>
-#include <QString>
 
 #include <memory>
 
@@ -15,33 +12,31 @@
 // sizes them, clicks (through xdotool, so the events come as from a real pointer) and asks windows
 // to close as a window manager's close button does (WM_DELETE_WINDOW). Xlib stays inside the .cpp:
 // its macros clash with Qt's.
-class X11Session
+class X11Session : public DesktopSession
 {
 public:
-    using WindowId = unsigned long;
-
     X11Session();
-    ~X11Session();
+    ~X11Session() override;
     X11Session(const X11Session &) = delete;
     X11Session &operator=(const X11Session &) = delete;
 
-    // Starts the servers; false (and a reason in error()) where it cannot.
-    bool start(const QSize &screen);
+    // Starts the servers.
+    bool start(const QSize &screen) override;
     QString display() const { return m_display; }
     QString busAddress() const { return m_busAddress; }
-    QString error() const { return m_error; }
+    QString error() const override { return m_error; }
+    void addTo(QProcessEnvironment &environment) const override;
 
-    // The top-level windows on screen titled exactly `title`, oldest first.
-    QList<WindowId> windowsTitled(const QString &title) const;
-    QSize size(WindowId window) const;
-    void moveResize(WindowId window, const QPoint &position, const QSize &size) const;
-    // A left click at a point of the window, through the server's test extension.
-    bool click(WindowId window, const QPoint &point) const;
-    // What a window manager sends when the user closes the window.
-    void requestClose(WindowId window) const;
-    // The window's pixels, to tell when it changes; and one pixel's colour.
-    QByteArray picture(WindowId window) const;
-    quint32 pixel(WindowId window, const QPoint &point) const; // 0xRRGGBB
+    QList<WindowId> windowsTitled(const QString &title) const override;
+    QSize size(WindowId window) const override;
+    void moveResize(WindowId window, const QPoint &position, const QSize &size) const override;
+    // Through the server's test extension.
+    bool click(WindowId window, const QPoint &point) const override;
+    // WM_DELETE_WINDOW.
+    void requestClose(WindowId window) const override;
+    // The window's pixels.
+    QByteArray picture(WindowId window) const override;
+    quint32 pixel(WindowId window, const QPoint &point) const override;
 
 private:
     struct Client;
