@@ -64,6 +64,10 @@ struct Run
     std::vector<std::string> lines;
     std::string failure; // empty: the process ended by itself with status 0
     rusage usage{};
+    // Time the whole machine lost meanwhile (all cores, in ms): to the hypervisor (steal) and
+    // waiting for the disk (iowait).
+    double stealMs = 0;
+    double iowaitMs = 0;
 };
 
 [[noreturn]] void fail(const std::string &what)
@@ -88,14 +92,32 @@ __attribute__((format(printf, 1, 2))) void logLine(const char *format, ...)
     std::fflush(logFile);
 }
 
+struct MachineTicks
+{
+    long long iowait = 0;
+    long long steal = 0;
+};
+
+// The machine's totals from the first line of /proc/stat, in clock ticks.
+MachineTicks machineTicks()
+{
+    MachineTicks ticks;
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    long long user = 0, nice = 0, system = 0, idle = 0, irq = 0, softirq = 0;
+    in >> cpu >> user >> nice >> system >> idle >> ticks.iowait >> irq >> softirq >> ticks.steal;
+    return ticks;
+}
+
 std::string usageText(const Run &run)
 {
     const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    char text[160];
+    char text[240];
     std::snprintf(text, sizeof text,
-                  "cpu %.1f ms, %ld major faults, %ld voluntary and %ld involuntary switches",
+                  "cpu %.1f ms, %ld major faults, %ld voluntary and %ld involuntary switches; "
+                  "machine: steal %.0f ms, iowait %.0f ms",
                   ms(run.usage.ru_utime) + ms(run.usage.ru_stime), run.usage.ru_majflt,
-                  run.usage.ru_nvcsw, run.usage.ru_nivcsw);
+                  run.usage.ru_nvcsw, run.usage.ru_nivcsw, run.stealMs, run.iowaitMs);
     return text;
 }
 
@@ -150,6 +172,7 @@ Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
     posix_spawnattr_setpgroup(&attributes, 0);
 
     Run run;
+    const MachineTicks before = machineTicks();
     pid_t pid = 0;
     std::vector<char *> args = pointers(argv);
     std::vector<char *> envp = pointers(env);
@@ -203,6 +226,10 @@ Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
     int status = 0;
     wait4(pid, &status, 0, &run.usage);
     close(fds[0]);
+    const MachineTicks after = machineTicks();
+    const double msPerTick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    run.stealMs = static_cast<double>(after.steal - before.steal) * msPerTick;
+    run.iowaitMs = static_cast<double>(after.iowait - before.iowait) * msPerTick;
     std::istringstream lines(buffer);
     for (std::string line; std::getline(lines, line);)
         run.lines.push_back(line);
@@ -213,6 +240,14 @@ Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         run.failure = "exited with status " + std::to_string(WEXITSTATUS(status));
     return run;
+}
+
+// A figure for the log and the notes: two decimals.
+std::string fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
 }
 
 // How long the process ran, from its spawn until the runner saw it end, in ms.
@@ -325,16 +360,15 @@ Measured startupRun(const Options &options, const std::string &binary)
         measured.failure = why;
     else if ((*frame)[0] < run.spawnedAt || (*frame)[0] > run.reportedAt)
         // Both clocks are CLOCK_MONOTONIC: a frame outside the run is not this run's frame.
-        measured.failure = "first frame stamped " +
-                           std::to_string(((*frame)[0] - run.spawnedAt) / 1e6) +
+        measured.failure = "first frame stamped " + fixed(((*frame)[0] - run.spawnedAt) / 1e6) +
                            " ms after the spawn, its report came " +
-                           std::to_string((run.reportedAt - run.spawnedAt) / 1e6) + " ms after it";
+                           fixed((run.reportedAt - run.spawnedAt) / 1e6) + " ms after it";
     else
         measured.values = {{"ms", ((*frame)[0] - run.spawnedAt) / 1e6},
                            {"MiB", (*frame)[1] / 1024.0}};
     logLine("start-up %s: %s; %s", binary.c_str(),
-            measured.failure.empty() ? (std::to_string(measured.values[0].second) + " ms, " +
-                                        std::to_string(measured.values[1].second) + " MiB")
+            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
+                                        fixed(measured.values[1].second) + " MiB")
                                            .c_str()
                                      : measured.failure.c_str(),
             usageText(run).c_str());
@@ -393,8 +427,7 @@ bench::Trial walkRun(const Options &options)
         if (afterNs == std::string::npos || end == ns.c_str() || *end)
             trial.failure = "malformed step report: " + line;
         else if (ms > wallMs)
-            trial.failure = "a step of " + std::to_string(ms) + " ms in a run of " +
-                            std::to_string(wallMs) + " ms";
+            trial.failure = "a step of " + fixed(ms) + " ms in a run of " + fixed(wallMs) + " ms";
         else
             trial.values.emplace_back(line.substr(afterNs + 1), ms);
     }
@@ -402,7 +435,7 @@ bench::Trial walkRun(const Options &options)
         trial.failure = "the walk reported no step";
     std::string text = trial.failure;
     for (const auto &[button, ms] : trial.values)
-        text += (text.empty() ? "" : ", ") + ("\"" + button + "\" " + std::to_string(ms) + " ms");
+        text += (text.empty() ? "" : ", ") + ("\"" + button + "\" " + fixed(ms) + " ms");
     logLine("walk: %s; %s", text.c_str(), usageText(run).c_str());
     if (!trial.failure.empty())
         trial.values.clear();
@@ -551,13 +584,13 @@ Measured loadAndPeak(const Run &run, const std::string &who)
     else if ((*load)[1] != 1)
         measured.failure = "the page did not load";
     else if ((*load)[0] / 1e6 > lifetimeMs(run))
-        measured.failure = "a load of " + std::to_string((*load)[0] / 1e6) + " ms in a run of " +
-                           std::to_string(lifetimeMs(run)) + " ms";
+        measured.failure = "a load of " + fixed((*load)[0] / 1e6) + " ms in a run of " +
+                           fixed(lifetimeMs(run)) + " ms";
     else
         measured.values = {{"ms", (*load)[0] / 1e6}, {"MiB", (*peak)[0] / 1024.0}};
     logLine("store page %s: %s; %s", who.c_str(),
-            measured.failure.empty() ? (std::to_string(measured.values[0].second) + " ms, " +
-                                        std::to_string(measured.values[1].second) + " MiB")
+            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
+                                        fixed(measured.values[1].second) + " MiB")
                                            .c_str()
                                      : measured.failure.c_str(),
             usageText(run).c_str());
