@@ -1,10 +1,10 @@
 #pragma once
 
 // Which measured trials the table may use. A trial is one pair of runs (the program and its
-// floor, their values side by side) or one run without a floor. A trial that failed, or whose
-// value is far off every other trial's of the same kind, measured something other than what its
-// row says (a stall of the machine, a crashed run) and is never turned into a ratio: it is
-// rejected, said why, and measured again.
+// floor, their values side by side, and their ratios) or one run without a floor. A trial that
+// failed, or whose ratio (for a run without a floor, whose value) is far off every other trial's,
+// measured something other than what its row says (a stall of the machine in one of the runs, a
+// crashed run) and is never turned into a ratio: it is rejected, said why, and measured again.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,8 +19,9 @@
 
 namespace bench {
 
-// A run more than this many times slower or faster than the median of its kind is not a
-// measurement of the row. Loaded runs on 2 busy cores stay within 0.6 to 1.5 x of their median.
+// A pair whose ratio is more than this many times above or below the median ratio, or a run
+// without a floor this many times off the median of its runs, is not a measurement of the row.
+// On a busy shared machine a pair's ratio stayed within 0.5 to 2.2 x of the median ratio.
 inline constexpr double kOutlierFactor = 3.0;
 
 inline double median(std::vector<double> values)
@@ -93,14 +94,23 @@ inline std::string columnsOf(const Trial &trial)
 }
 } // namespace detail
 
+// Whether a column is a pair's ratio, "program ... / floor ...".
+inline bool isRatio(const std::string &column)
+{
+    return column.find(" / ") != std::string::npos;
+}
+
 // Measures `warmup` trials that count for nothing, then trials until `wanted` of them are kept,
 // with at most `extra` more to replace rejected ones. `measure(i)` runs trial i (from 0, warm-up
 // included, so the caller can alternate which run goes first). A trial is rejected when it
 // failed, when it measured other columns than the first one kept, when a value is not a positive
-// number, or when a value is an outlier of its column over the kept trials; the kept ones are
-// checked again each time trials have been added.
-inline Collected collect(int warmup, int wanted, int extra,
-                         const std::function<Trial(int)> &measure, double factor = kOutlierFactor)
+// number, or when a value of a `judged` column is an outlier of that column over the kept
+// trials; the kept ones are checked again each time trials have been added.
+inline Collected collect(
+    int warmup, int wanted, int extra, const std::function<Trial(int)> &measure,
+    const std::function<bool(const std::string &column)> &judged =
+        [](const std::string &) { return true; },
+    double factor = kOutlierFactor)
 {
     Collected result;
     std::vector<int> keptTrial; // the trial number of each kept entry
@@ -152,6 +162,8 @@ inline Collected collect(int warmup, int wanted, int extra,
         // All trials in (or no more allowed): reject the outliers, then fill up again.
         std::vector<std::string> why(result.kept.size());
         for (size_t c = 0; c < result.columns.size(); ++c) {
+            if (!judged(result.columns[c]))
+                continue;
             std::vector<double> column;
             for (const std::vector<double> &values : result.kept)
                 column.push_back(values[c]);
@@ -180,6 +192,50 @@ inline Collected collect(int warmup, int wanted, int extra,
               [](const Rejection &a, const Rejection &b) { return a.trial < b.trial; });
     result.complete = static_cast<int>(result.kept.size()) == wanted;
     return result;
+}
+
+// What one run of a pair measured, each value named ("ms", "MiB" ...), or why it has none.
+struct Measured
+{
+    std::vector<std::pair<std::string, double>> values;
+    std::string failure;
+};
+
+// One pair as a trial: the values of both runs ("program ms", "floor ms" ...), and for each
+// {program value, floor value} in `ratios` their ratio, "program ms / floor ms".
+inline Trial pairTrial(const Measured &program, const Measured &floor,
+                       const std::vector<std::pair<std::string, std::string>> &ratios)
+{
+    Trial trial;
+    if (!program.failure.empty())
+        trial.failure = "program: " + program.failure;
+    if (!floor.failure.empty())
+        trial.failure += (trial.failure.empty() ? "" : "; ") + ("floor: " + floor.failure);
+    if (!trial.failure.empty())
+        return trial;
+    const auto value = [](const Measured &run, const std::string &name) -> std::optional<double> {
+        for (const auto &[key, v] : run.values) {
+            if (key == name)
+                return v;
+        }
+        return std::nullopt;
+    };
+    for (const auto &[name, v] : program.values)
+        trial.values.emplace_back("program " + name, v);
+    for (const auto &[name, v] : floor.values)
+        trial.values.emplace_back("floor " + name, v);
+    for (const auto &[programName, floorName] : ratios) {
+        const std::optional<double> p = value(program, programName);
+        const std::optional<double> f = value(floor, floorName);
+        if (!p || !f) {
+            trial.values.clear();
+            trial.failure =
+                "no " + std::string(p ? "floor " + floorName : "program " + programName);
+            return trial;
+        }
+        trial.values.emplace_back("program " + programName + " / floor " + floorName, *p / *f);
+    }
+    return trial;
 }
 
 // The numbers of the one report line that starts with `key` and carries `count` numbers, or why

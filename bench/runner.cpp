@@ -260,21 +260,14 @@ struct Row
 {
     std::string name;
     std::string unit;
-    std::vector<double> program;
-    std::vector<double> floor;
     double limit = 0;       // ratio limit, or for rows without a floor, the limit in `unit`
     bool reference = false; // no target: read beside the others
     bool hasFloor = true;
     bool valid = true; // false: too many of its trials were rejected
+    std::vector<double> program{};
+    std::vector<double> floor{};
+    std::vector<double> ratio{}; // pair by pair, program / floor
 };
-
-std::vector<double> ratios(const Row &row)
-{
-    std::vector<double> result;
-    for (size_t i = 0; i < row.program.size() && i < row.floor.size(); ++i)
-        result.push_back(row.program[i] / row.floor[i]);
-    return result;
-}
 
 // What each benchmark's rejected trials were, for the notes under the table.
 struct Notes
@@ -284,16 +277,20 @@ struct Notes
 };
 
 // Collects the trials of one benchmark: warm-up first, then `wanted` kept trials, each rejected
-// one measured again up to as many again as wanted. Says in the notes what was rejected.
+// one measured again up to as many again as wanted. Pairs are judged by their ratios, runs
+// without a floor by their values. Says in the notes what was rejected.
 bench::Collected collectTrials(const Options &options, const std::string &benchmark, int wanted,
                                const char *unit, Notes &notes,
-                               const std::function<bench::Trial(int)> &measure)
+                               const std::function<bench::Trial(int)> &measure, bool paired)
 {
-    const bench::Collected collected = bench::collect(options.warmup, wanted, wanted, [&](int i) {
-        std::fprintf(stderr, "\r  %s %d (%d wanted after %d warm-up)", unit, i + 1, wanted,
-                     options.warmup);
-        return measure(i);
-    });
+    const bench::Collected collected = bench::collect(
+        options.warmup, wanted, wanted,
+        [&](int i) {
+            std::fprintf(stderr, "\r  %s %d (%d wanted after %d warm-up)", unit, i + 1, wanted,
+                         options.warmup);
+            return measure(i);
+        },
+        [paired](const std::string &column) { return !paired || bench::isRatio(column); });
     std::fprintf(stderr, "\n");
     for (const bench::Rejection &r : collected.rejected) {
         std::fprintf(stderr, "  rejected %s %d: %s\n", unit, r.trial, r.why.c_str());
@@ -316,42 +313,23 @@ bench::Collected collectTrials(const Options &options, const std::string &benchm
     return collected;
 }
 
-// One run of a pair: its values by name, or why it has none.
-struct Measured
-{
-    std::vector<std::pair<std::string, double>> values;
-    std::string failure;
-};
-
-// Both runs of pair i, in the order the pair's number gives, as one trial.
-bench::Trial pairTrial(int i, const std::function<Measured(bool program)> &run)
+// Both runs of pair i, in the order the pair's number gives, as one trial with `ratios`.
+bench::Trial pairTrial(int i, const std::function<bench::Measured(bool program)> &run,
+                       const std::vector<std::pair<std::string, std::string>> &ratios)
 {
     const bool programFirst = i % 2 == 0;
-    const Measured first = run(programFirst);
-    const Measured second = run(!programFirst);
-    const Measured &program = programFirst ? first : second;
-    const Measured &floor = programFirst ? second : first;
-    bench::Trial trial;
-    if (!program.failure.empty())
-        trial.failure = "program: " + program.failure;
-    if (!floor.failure.empty())
-        trial.failure += (trial.failure.empty() ? "" : "; ") + ("floor: " + floor.failure);
-    if (!trial.failure.empty())
-        return trial;
-    for (const auto &[name, value] : program.values)
-        trial.values.emplace_back("program " + name, value);
-    for (const auto &[name, value] : floor.values)
-        trial.values.emplace_back("floor " + name, value);
-    return trial;
+    const bench::Measured first = run(programFirst);
+    const bench::Measured second = run(!programFirst);
+    return bench::pairTrial(programFirst ? first : second, programFirst ? second : first, ratios);
 }
 
 // Process start until the first frame of a window titled "Rosequill", and the peak memory by then.
-Measured startupRun(const Options &options, const std::string &binary)
+bench::Measured startupRun(const Options &options, const std::string &binary)
 {
     const std::vector<std::string> env = {std::string("LD_PRELOAD=") +
                                           bench::paths::kFirstFrameHook};
     const Run run = runOnce({binary}, env, options, 30);
-    Measured measured;
+    bench::Measured measured;
     std::string why;
     const auto frame = bench::reportedNumbers(run.lines, "frame", 2, &why);
     if (!run.failure.empty())
@@ -380,28 +358,34 @@ void startupPairs(const Options &options, const std::string &floor, Row &time, R
 {
     std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(), floor.c_str());
     const bench::Collected pairs = collectTrials(
-        options, "start-up against " + floor, options.pairs, "pair", notes, [&](int i) {
-            return pairTrial(i, [&](bool program) {
-                return startupRun(options, program ? options.program : floor);
-            });
-        });
+        options, "start-up against " + floor, options.pairs, "pair", notes,
+        [&](int i) {
+            return pairTrial(i,
+                             [&](bool program) {
+                                 return startupRun(options, program ? options.program : floor);
+                             },
+                             {{"ms", "ms"}, {"MiB", "MiB"}});
+        },
+        true);
     time.program = pairs.column("program ms");
     time.floor = pairs.column("floor ms");
+    time.ratio = pairs.column("program ms / floor ms");
     memory.program = pairs.column("program MiB");
     memory.floor = pairs.column("floor MiB");
+    memory.ratio = pairs.column("program MiB / floor MiB");
     time.valid = memory.valid = pairs.complete;
 }
 
 void startupBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
 {
-    Row time{"start-up: process start to first frame", "ms", {}, {}, 1.10};
-    Row memory{"start-up: peak resident memory", "MiB", {}, {}, 1.10};
+    Row time{"start-up: process start to first frame", "ms", 1.10};
+    Row memory{"start-up: peak resident memory", "MiB", 1.10};
     startupPairs(options, options.floorWindow, time, memory, notes);
     rows.push_back(time);
     rows.push_back(memory);
     if (options.reference) {
-        Row referenceTime{"  reference: vs its controls in bare Qt", "ms", {}, {}, 0, true};
-        Row referenceMemory{"  reference: vs its controls in bare Qt", "MiB", {}, {}, 0, true};
+        Row referenceTime{"  reference: vs its controls in bare Qt", "ms", 0, true};
+        Row referenceMemory{"  reference: vs its controls in bare Qt", "MiB", 0, true};
         startupPairs(options, bench::paths::kFloorIntro, referenceTime, referenceMemory, notes);
         rows.push_back(referenceTime);
         rows.push_back(referenceMemory);
@@ -445,20 +429,17 @@ bench::Trial walkRun(const Options &options)
 void walkBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
 {
     std::fprintf(stderr, "walk: %s, %d runs\n", bench::paths::kWalk, options.walkRuns);
-    const bench::Collected runs = collectTrials(options, "walk", options.walkRuns, "run", notes,
-                                                [&](int) { return walkRun(options); });
+    const bench::Collected runs = collectTrials(
+        options, "walk", options.walkRuns, "run", notes, [&](int) { return walkRun(options); },
+        false);
     for (const std::string &button : runs.columns) {
-        rows.push_back({"walk: \"" + button + "\" to next frame",
-                        "ms",
-                        runs.column(button),
-                        {},
-                        kFrameMs,
-                        false,
-                        false,
-                        runs.complete});
+        Row row{
+            "walk: \"" + button + "\" to next frame", "ms", kFrameMs, false, false, runs.complete};
+        row.program = runs.column(button);
+        rows.push_back(row);
     }
     if (runs.columns.empty())
-        rows.push_back({"walk", "ms", {}, {}, kFrameMs, false, false, false});
+        rows.push_back({"walk", "ms", kFrameMs, false, false, false});
 }
 
 // The store the pages come from: one small page on 127.0.0.1, from a thread of the runner, so
@@ -571,9 +552,9 @@ private:
 };
 
 // The load time (ms) and peak memory (MiB) a store run reported, or why it has none.
-Measured loadAndPeak(const Run &run, const std::string &who)
+bench::Measured loadAndPeak(const Run &run, const std::string &who)
 {
-    Measured measured;
+    bench::Measured measured;
     std::string why;
     const auto load = bench::reportedNumbers(run.lines, "load", 2, &why);
     const auto peak = load ? bench::reportedNumbers(run.lines, "memory", 1, &why) : std::nullopt;
@@ -608,10 +589,10 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     const std::string programDirectory = program.substr(0, program.rfind('/'));
     std::fprintf(stderr, "store page: %s against %s, page %s\n", bench::paths::kStore,
                  bench::paths::kFloorWebView, server.address().c_str());
-    Row time{"store page: click (floor: view) to page loaded", "ms", {}, {}, 1.10};
-    Row memory{"store page: peak resident memory, page shown", "MiB", {}, {}, 1.15};
+    Row time{"store page: click (floor: view) to page loaded", "ms", 1.10};
+    Row memory{"store page: peak resident memory, page shown", "MiB", 1.15};
     // The click the moment the result window is on screen, before the engine has been readied.
-    Row hurried{"  reference: click at the result's first frame", "ms", {}, {}, 0, true};
+    Row hurried{"  reference: click at the result's first frame", "ms", 0, true};
     // The engine refuses to run as root with its sandbox; the program turns it off there too.
     std::vector<std::string> env;
     if (geteuid() == 0)
@@ -623,31 +604,39 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
             env, options, 120);
         return loadAndPeak(run, readingMs ? "program" : "program, hurried");
     };
-    const bench::Collected pairs =
-        collectTrials(options, "store page", options.pairs, "pair", notes, [&](int i) {
-            return pairTrial(i, [&](bool isProgram) {
+    const bench::Collected pairs = collectTrials(
+        options, "store page", options.pairs, "pair", notes,
+        [&](int i) {
+            const auto run = [&](bool isProgram) {
                 if (!isProgram)
                     return loadAndPeak(
                         runOnce({bench::paths::kFloorWebView, server.address()}, env, options, 120),
                         "floor");
-                Measured measured = runProgram(bench::kReadingMs);
+                bench::Measured measured = runProgram(bench::kReadingMs);
                 if (measured.failure.empty() && options.reference) {
-                    // Its own column, so that an outlier of it rejects the pair as well.
-                    const Measured early = runProgram(0);
+                    const bench::Measured early = runProgram(0);
                     if (!early.failure.empty())
                         measured = {{}, "at the result's first frame: " + early.failure};
                     else
                         measured.values.emplace_back("hurried ms", early.values[0].second);
                 }
                 return measured;
-            });
-        });
+            };
+            // The hurried run is judged by its ratio too, against the same floor run.
+            if (options.reference)
+                return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}, {"hurried ms", "ms"}});
+            return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}});
+        },
+        true);
     time.program = pairs.column("program ms");
     time.floor = pairs.column("floor ms");
+    time.ratio = pairs.column("program ms / floor ms");
     memory.program = pairs.column("program MiB");
     memory.floor = pairs.column("floor MiB");
+    memory.ratio = pairs.column("program MiB / floor MiB");
     hurried.program = pairs.column("program hurried ms");
     hurried.floor = time.floor; // the same floor runs
+    hurried.ratio = pairs.column("program hurried ms / floor ms");
     time.valid = memory.valid = hurried.valid = pairs.complete;
     rows.push_back(time);
     if (options.reference)
@@ -704,7 +693,7 @@ void printTable(const Options &options, const std::vector<Row> &rows, const Note
         std::string target;
         bool met = false;
         if (row.hasFloor) {
-            const std::vector<double> r = ratios(row);
+            const std::vector<double> &r = row.ratio;
             const double m = bench::median(r);
             floor = format(bench::median(row.floor));
             ratio = format(m) + " (" + range(r) + ")";
@@ -723,9 +712,10 @@ void printTable(const Options &options, const std::vector<Row> &rows, const Note
                     : met           ? "yes"
                                     : "NO");
     }
-    std::printf("\nA run more than %.0f x slower or faster than the median of the same process's "
-                "runs, or one that failed, is not used: its pair is measured again.\n",
-                bench::kOutlierFactor);
+    std::printf("\nNot used, and measured again: a pair with a run that failed, a pair whose ratio "
+                "is more than %.0f x above or below the median ratio, a walk more than %.0f x "
+                "off the median of the walks.\n",
+                bench::kOutlierFactor, bench::kOutlierFactor);
     if (notes.lines.empty())
         std::printf("No run was rejected.\n");
     for (const std::string &line : notes.lines)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 // One scripted trial: a pair's start-up times, or a failure.
@@ -36,7 +38,8 @@ private slots:
     void outliers();
     void collect_data();
     void collect();
-    void otherColumnsAreRejected();
+    void runsWithoutFloor();
+    void pairTrial();
     void reportedNumbers_data();
     void reportedNumbers();
 };
@@ -86,6 +89,10 @@ void TestPairing::collect_data()
         << 1 << 4 << QList<Scripted>{pair(50, 45),   pair(50, 45), pair(52, 46),
                                      pair(5300, 45), pair(51, 44), pair(53, 47)}
         << QList<double>{50, 52, 51, 53} << QList<double>{45, 46, 44, 47} << QList<int>{4} << true;
+    // A busy spell of the machine that slows both runs of a pair alike leaves a fair pair.
+    QTest::newRow("both runs of a pair slowed alike")
+        << 0 << 4 << QList<Scripted>{pair(50, 45), pair(52, 46), pair(200, 180), pair(51, 44)}
+        << QList<double>{50, 52, 200, 51} << QList<double>{45, 46, 180, 44} << QList<int>{} << true;
     QTest::newRow("a stalled floor rejects its pair")
         << 0 << 3 << QList<Scripted>{pair(50, 45), pair(52, 1300), pair(51, 44), pair(53, 46)}
         << QList<double>{50, 51, 53} << QList<double>{45, 44, 46} << QList<int>{2} << true;
@@ -139,16 +146,20 @@ void TestPairing::collect()
     QFETCH(bool, complete);
 
     QList<int> asked;
-    const bench::Collected result = bench::collect(warmup, wanted, wanted, [&](int i) {
-        asked.append(i);
-        const Scripted &s = script.at(i);
-        bench::Trial trial;
-        if (!s.failure.isEmpty())
-            trial.failure = s.failure.toStdString();
-        else
-            trial.values = {{"program ms", s.program}, {"floor ms", s.floor}};
-        return trial;
-    });
+    const bench::Collected result = bench::collect(
+        warmup, wanted, wanted,
+        [&](int i) {
+            asked.append(i);
+            if (i >= script.size())
+                return bench::Trial{{}, "asked for more trials than scripted"};
+            const Scripted &s = script.at(i);
+            bench::Measured program{{{"ms", s.program}}, {}};
+            const bench::Measured floor{{{"ms", s.floor}}, {}};
+            if (!s.failure.isEmpty())
+                program = {{}, s.failure.toStdString()};
+            return bench::pairTrial(program, floor, {{"ms", "ms"}});
+        },
+        bench::isRatio);
 
     QList<int> everyTrial;
     for (int i = 0; i < script.size(); ++i)
@@ -168,23 +179,60 @@ void TestPairing::collect()
     QCOMPARE(result.complete, complete);
 }
 
-void TestPairing::otherColumnsAreRejected()
+void TestPairing::runsWithoutFloor()
 {
-    // A walk that reported one step fewer than the others measured something else.
-    const QList<QList<double>> steps{{10, 4, 6}, {11, 4}, {10, 5, 7}};
+    // Walks, judged by their own values: one reported a step fewer (it measured something
+    // else), one took 6 x the others for its first step.
+    const QList<QList<double>> steps{{10, 4, 6}, {11, 4}, {10, 5, 7}, {60, 4, 6}, {12, 4, 6}};
     const std::vector<std::string> names{"Take the Test", "Next", "Finish - Tabulate Score"};
-    const bench::Collected result = bench::collect(0, 2, 2, [&](int i) {
+    const bench::Collected result = bench::collect(0, 3, 3, [&](int i) {
         bench::Trial trial;
+        if (i >= steps.size())
+            return bench::Trial{{}, "asked for more trials than scripted"};
         for (int s = 0; s < steps.at(i).size(); ++s)
             trial.values.emplace_back(names[static_cast<size_t>(s)], steps.at(i).at(s));
         return trial;
     });
     QCOMPARE(result.columns, names);
-    QCOMPARE(result.kept.size(), size_t(2));
-    QCOMPARE(result.rejected.size(), size_t(1));
-    QCOMPARE(result.rejected.front().trial, 2);
-    QVERIFY2(result.rejected.front().why.find("instead of") != std::string::npos,
-             result.rejected.front().why.c_str());
+    const std::vector<double> first = result.column("Take the Test");
+    QCOMPARE(QList<double>(first.begin(), first.end()), (QList<double>{10, 10, 12}));
+    QCOMPARE(result.rejected.size(), size_t(2));
+    QCOMPARE(result.rejected.at(0).trial, 2);
+    QVERIFY2(result.rejected.at(0).why.find("instead of") != std::string::npos,
+             result.rejected.at(0).why.c_str());
+    QCOMPARE(result.rejected.at(1).trial, 4);
+    QVERIFY(result.complete);
+}
+
+void TestPairing::pairTrial()
+{
+    const bench::Measured program{{{"ms", 60}, {"MiB", 29}, {"hurried ms", 80}}, {}};
+    const bench::Measured floor{{{"ms", 50}, {"MiB", 25}}, {}};
+    const bench::Trial trial =
+        bench::pairTrial(program, floor, {{"ms", "ms"}, {"MiB", "MiB"}, {"hurried ms", "ms"}});
+    QVERIFY(trial.failure.empty());
+    std::map<std::string, double> values(trial.values.begin(), trial.values.end());
+    QCOMPARE(values.at("program ms"), 60.0);
+    QCOMPARE(values.at("floor MiB"), 25.0);
+    QCOMPARE(values.at("program ms / floor ms"), 1.2);
+    QCOMPARE(values.at("program MiB / floor MiB"), 29.0 / 25.0);
+    QCOMPARE(values.at("program hurried ms / floor ms"), 1.6);
+    QVERIFY(bench::isRatio("program hurried ms / floor ms"));
+    QVERIFY(!bench::isRatio("program hurried ms"));
+
+    // Either run failing fails the pair: there is nothing to divide.
+    const bench::Trial crashed =
+        bench::pairTrial(program, {{}, "killed by signal 11"}, {{"ms", "ms"}});
+    QVERIFY(crashed.values.empty());
+    QCOMPARE(QString::fromStdString(crashed.failure), QString("floor: killed by signal 11"));
+    const bench::Trial both =
+        bench::pairTrial({{}, "exited with status 1"}, {{}, "did not end within 30 s"}, {});
+    QCOMPARE(QString::fromStdString(both.failure),
+             QString("program: exited with status 1; floor: did not end within 30 s"));
+    // A ratio whose floor value is missing is no ratio.
+    const bench::Trial missing = bench::pairTrial(program, floor, {{"hurried ms", "hurried ms"}});
+    QVERIFY(missing.values.empty());
+    QCOMPARE(QString::fromStdString(missing.failure), QString("no floor hurried ms"));
 }
 
 void TestPairing::reportedNumbers_data()
