@@ -38,6 +38,9 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
             status = QApplication::exec();
         }
     }
+    // A web page whose dialog was open as its window closed goes only once that dialog's call
+    // has returned, which may be as the event loop ends: still before the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fontConfiguration.wait();
     return status;
 }

@@ -25,6 +25,7 @@ tk::WindowAttributes definition()
 }
 
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 
 template <typename Control> Control *present(const QPointer<Control> &control)
 {
@@ -173,6 +174,9 @@ void frmBrowser::cboAddress_KeyPress(short KeyAscii)
 {
     if (KeyAscii == kEnter)
         tk::runSkippingFailure([this] { cboAddress_Click(); });
+    // As in every browser: a page that never finishes can always be given up.
+    else if (KeyAscii == kEscape)
+        tk::runSkippingFailure([this] { m_slots.browser().brwWebBrowser()->Stop(); });
 }
 
 void frmBrowser::timTimer_Timer()

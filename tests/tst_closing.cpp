@@ -43,6 +43,15 @@ QPoint inChild(int x, int y)
     return kChildClient + px(x, y);
 }
 
+// Points of the workspace that tell which child is up: bare once the window that covered them has
+// gone. The first page reaches further right than the second; the second page further down than
+// the result window; the result window's middle.
+const QPoint kFirstPageOnly(545 - 7, 300);
+const QPoint kSecondPageOnly(100, 600);
+const QPoint kResultMiddle = kChildClient + QPoint(7980 / 30, 6750 / 30);
+// Covered by nothing but the browser window: the workspace's own colour.
+const QPoint kBareWorkspace(kScreen.width() - 20, kScreen.height() - 20);
+
 // The close button of a child in its normal state, whose client area is `clientTwips` wide.
 QPoint closeButton(int clientTwips)
 {
@@ -148,10 +157,16 @@ private slots:
         QByteArray before = m_x11.picture(frame);
         m_x11.moveResize(frame, {0, 0}, kScreen);
         QVERIFY(pictureChanges(frame, before));
-        if (state >= State::SecondPage)
-            QVERIFY(pressAndWait(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
-        if (state >= State::Result)
-            QVERIFY(pressAndWait(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+        m_workspaceColour = m_x11.pixel(frame, kBareWorkspace);
+        // Each step waits for what the user would see: the window gone that the step hides.
+        if (state >= State::SecondPage) {
+            QVERIFY(m_x11.click(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kFirstPageOnly), 60000);
+        }
+        if (state >= State::Result) {
+            QVERIFY(m_x11.click(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kSecondPageOnly), 60000);
+        }
         if (state >= State::Store) {
             QVERIFY(m_x11.click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
@@ -167,11 +182,13 @@ private slots:
                                  : child == "Form2"    ? closeButton(8055)
                                  : child == "Form3"    ? closeButton(7845)
                                                        : closeButton(7980);
-            before = m_x11.picture(frame);
+            const QPoint middle = child == "frmBrowser" ? QPoint(kScreen.width() / 2, kScreen.height() / 2)
+                                  : child == "Form4"    ? kResultMiddle
+                                                        : QPoint(100, 300);
             QVERIFY(m_x11.click(frame, close));
-            QVERIFY2(pictureChanges(frame, before), "the child window did not close");
+            QTRY_VERIFY2_WITH_TIMEOUT(bare(frame, middle), "the child window did not close",
+                                      60000);
             // The program goes on with the empty frame.
-            QTest::qWait(500);
             QCOMPARE(m_program.state(), QProcess::Running);
             QTRY_VERIFY((frame = onlyWindow()) != 0);
         }
@@ -237,10 +254,10 @@ private:
         return still >= 3;
     }
 
-    bool pressAndWait(X11Session::WindowId window, const QPoint &point) const
+    // Whether the point of the frame shows the workspace's own colour: no window covers it.
+    bool bare(X11Session::WindowId frame, const QPoint &point) const
     {
-        const QByteArray before = m_x11.picture(window);
-        return m_x11.click(window, point) && pictureChanges(window, before);
+        return m_x11.pixel(frame, point) == m_workspaceColour;
     }
 
     bool showsTheStorePage() const
@@ -282,6 +299,7 @@ private:
     QUrl m_store;
     QProcess m_program;
     int m_session = 0;
+    quint32 m_workspaceColour = 0;
 };
 
 QTEST_GUILESS_MAIN(TestClosing)
