@@ -2,14 +2,14 @@
 // each state by clicks on its buttons, and there each window the user can close is closed (a
 // window manager's close request for top-level windows, the title-bar close button for the
 // children in the frame). The program goes on with what remains or ends with status 0, never
-// crashes or hangs, and leaves no process behind, the web engine's helpers included.
+// crashes or hangs, and leaves no process behind, the web engine's helpers included. Its store is
+// a page of the test's server, named with --store-address.
 #include "support/testserver.h"
 #include "support/x11session.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-#include <QUrl>
 
 #include <csignal>
 #include <unistd.h>
@@ -98,7 +98,6 @@ private slots:
         if (!m_x11.start(kScreen))
             QSKIP(qPrintable(m_x11.error()));
         QVERIFY(m_server.listen());
-        m_store = QUrl(QStringLiteral(ROSEQUILL_STORE_URL));
     }
 
     void init()
@@ -136,8 +135,6 @@ private slots:
     {
         QFETCH(State, state);
         QFETCH(QString, child);
-        if (state >= State::Store && m_store.host().isEmpty())
-            QSKIP("the store address setting is empty: the browser window loads nothing");
         if (state == State::StoreMidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
 
@@ -197,11 +194,7 @@ private slots:
     }
 
 private:
-    // What the engine asks its proxy for: the whole address.
-    QString storePath() const
-    {
-        return m_store.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    }
+    static QString storePath() { return QStringLiteral("/store"); }
 
     // A page the whole of whose view is red, to be seen on the screen.
     static QByteArray storePage()
@@ -218,10 +211,6 @@ private:
         environment.insert("QT_STYLE_OVERRIDE", "fusion");
         environment.insert("QT_FONT_DPI", "96");
         environment.insert("QT_SCALE_FACTOR", "1");
-        // The test's server is the engine's proxy, so it serves the store: the program keeps its
-        // own store address.
-        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
-                           QStringLiteral("--proxy-server=127.0.0.1:%1").arg(m_server.port()));
         // The sanitizer build keeps the GL driver loaded for its leak check.
         if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
             environment.insert("LD_PRELOAD", preload);
@@ -229,7 +218,8 @@ private:
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         // A session of its own: whatever it starts can be found, and nothing escapes the test.
         m_program.setChildProcessModifier([] { ::setsid(); });
-        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM), {});
+        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM),
+                        {"--store-address", m_server.url(storePath())});
         QVERIFY(m_program.waitForStarted());
         m_session = int(m_program.processId());
     }
@@ -296,7 +286,6 @@ private:
 
     X11Session m_x11;
     TestServer m_server;
-    QUrl m_store;
     QProcess m_program;
     int m_session = 0;
     quint32 m_workspaceColour = 0;

@@ -124,6 +124,41 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // The addresses the command line or a settings file gave the run, not the built-in ones.
+    void windowsUseTheRunsAddresses_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QStringList>("navigations");
+        const QString maker = QStringLiteral("https://maker.example/");
+        QTest::newRow("a store") << kStore << kStore << QStringList{kStore};
+        QTest::newRow("no store: the box keeps the maker's address")
+            << QString() << maker << QStringList{};
+    }
+
+    void windowsUseTheRunsAddresses()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, boxText);
+        QFETCH(QStringList, navigations);
+        const rq::Addresses run{store, QStringLiteral("https://maker.example/")};
+        QVERIFY(run.maker != rq::builtInAddresses().maker);
+        m_program->windows = std::make_unique<Slots>(run);
+
+        m_program->start();
+        auto *label = m_program->windows->form1().client()->findChild<QLabel *>("Label4");
+        QVERIFY(label);
+        QCOMPARE(label->text(), run.maker);
+
+        m_program->windows->mdiForm1().show();
+        frmBrowser &window = m_program->windows->browser();
+        window.show();
+        QCOMPARE(window.StartingAddress, store);
+        QCOMPARE(window.cboAddress()->currentText(), boxText);
+        QCOMPARE(m_browser->navigations, navigations);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     void layoutAfterLoad()
     {
         frmBrowser &window = open(kStore);
