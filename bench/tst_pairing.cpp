@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Which measured runs the benchmark table may use (bench/pairing.h).
 #include "pairing.h"
 
