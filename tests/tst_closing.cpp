@@ -22,10 +22,12 @@ enum class State
     SecondPage,
     Result,
     Store,
-    StoreMidLoad
+    StoreMidLoad,
+    StoreDialog // the store page's own dialog up
 };
 
 const QString kTitle = QStringLiteral("Rosequill");
+const QString kPageDialog = QStringLiteral("Message from 127.0.0.1");
 const QSize kScreen(1024, 800);
 
 // Where things are at 96 DPI in the Fusion style: a child's client area starts 4 px right of and
@@ -129,6 +131,9 @@ private slots:
         QTest::newRow("store: the frame") << State::Store << QString();
         QTest::newRow("store mid-load: the browser window") << State::StoreMidLoad << "frmBrowser";
         QTest::newRow("store mid-load: the frame") << State::StoreMidLoad << QString();
+        QTest::newRow("store, its dialog up: the browser window")
+            << State::StoreDialog << "frmBrowser";
+        QTest::newRow("store, its dialog up: the frame") << State::StoreDialog << QString();
     }
 
     void closing()
@@ -137,6 +142,10 @@ private slots:
         QFETCH(QString, child);
         if (state == State::StoreMidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
+        if (state == State::StoreDialog)
+            m_server.setPage(storePath(), {200, storePage("<script>onload = () => alert('Hello')"
+                                                          "</script>"),
+                                           false});
 
         startProgram();
         X11Session::WindowId intro = 0;
@@ -171,6 +180,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
             if (state == State::Store)
                 QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
+            if (state == State::StoreDialog)
+                QTRY_VERIFY_WITH_TIMEOUT(!m_x11.windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
@@ -191,15 +202,17 @@ private slots:
         }
         m_x11.requestClose(frame);
         expectEndWithStatusZero();
+        QVERIFY(m_x11.windowsTitled(kPageDialog).isEmpty());
     }
 
 private:
     static QString storePath() { return QStringLiteral("/store"); }
 
     // A page the whole of whose view is red, to be seen on the screen.
-    static QByteArray storePage()
+    static QByteArray storePage(const QString &more = {})
     {
-        return TestServer::html("Store page", "<style>html,body{background:#ff0000}</style>");
+        return TestServer::html("Store page",
+                                "<style>html,body{background:#ff0000}</style>" + more);
     }
 
     void startProgram()
