@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 """Talks to the test seat in the private weston (tests/wayland/seat.cpp): keys, clicks, close
 requests, window geometry and pixels, as the user and the window manager would.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // A weston module for the tests: a seat with a keyboard and a pointer, as every desktop has (the
 // headless backend has none, so no window would ever get the keyboard and Qt's text input would
 // find no input device), and a control socket through which a test does what the user and the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Runs a command as a client of a private headless Wayland compositor, as on a Wayland desktop:
 # weston with the test seat (seat.cpp: a keyboard, a pointer, the control socket), its own
 # runtime directory and a D-Bus session bus of its own. Nothing of the caller's desktop reaches
