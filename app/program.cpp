@@ -8,6 +8,7 @@
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
+#include <QSurfaceFormat>
 
 #include <cstdio>
 
@@ -19,6 +20,18 @@ QStringList commandLine(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// Asked for no colour depth in particular, EGL (Qt's OpenGL on Wayland) gives its smallest
+// format, 16 bits a pixel: the frame would lose colours once the engine's view moves in and the
+// window is composed through OpenGL.
+void askForFullColour()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 void write(std::FILE *stream, const QString &text)
@@ -46,6 +59,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
     // context at once, which costs the first window some 50 ms and 60 MiB. Sharing is set up
     // where the browser control loads its engine plugin.
+    askForFullColour();
     QApplication app(argc, argv);
     fontConfiguration.applicationCreated();
     applyIdentity();
