@@ -245,10 +245,10 @@ private slots:
 
     void keyboardStaysWithTheFrameWhenTheEngineMovesIn()
     {
-        // Where it matters: a window system whose windows get replaced, without a window
-        // manager to hand the focus back.
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server");
+        // Where it matters: a window system whose windows get replaced, on X without a window
+        // manager to hand the focus back, on Wayland with the compositor alone to give it.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a window system whose windows the engine's view replaces");
         frmBrowser &window = open(m_server.url("/titled"));
         QWidget *frame = m_program->windows->mdiForm1().container();
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
