@@ -183,43 +183,86 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.Option1(0));
     }
 
+    // All four arrows move within a question, Left as Up and Right as Down, in the rows' order
+    // whatever the order of the indexes; they never leave the question, not even for the page's
+    // button beside the rows of the last one.
     void arrowKeysMoveWithinAQuestionAndSelect_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("question");
-        QTest::newRow("page 1, question 2: rows in index order 7 4 6 5") << 1 << 1;
-        QTest::newRow("page 2, question 10") << 2 << 4;
+        QTest::addColumn<int>("down");
+        QTest::addColumn<int>("up");
+        const int Down = Qt::Key_Down, Up = Qt::Key_Up, Right = Qt::Key_Right, Left = Qt::Key_Left;
+        QTest::newRow("page 1, question 2 (rows in index order 7 4 6 5): Down, Up")
+            << 1 << 1 << Down << Up;
+        QTest::newRow("page 1, question 2: Right, Left") << 1 << 1 << Right << Left;
+        QTest::newRow("page 1, question 5, beside the button: Right, Left")
+            << 1 << 4 << Right << Left;
+        QTest::newRow("page 2, question 10, beside the button: Down, Up") << 2 << 4 << Down << Up;
+        QTest::newRow("page 2, question 10: Right, Up") << 2 << 4 << Right << Up;
+        QTest::newRow("page 2, question 8: Down, Left") << 2 << 2 << Down << Left;
     }
 
     void arrowKeysMoveWithinAQuestionAndSelect()
     {
         QFETCH(int, page);
         QFETCH(int, question);
+        QFETCH(int, down);
+        QFETCH(int, up);
         QuestionPage &p = showPage(page);
         auto optionInRow = [&](int row) {
             return p.Option1(quiz::answerInRow(page, question, row).index);
         };
+        auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+        auto selected = [&] {
+            QList<int> rows;
+            for (int row = 1; row <= 4; ++row) {
+                if (optionInRow(row)->isChecked())
+                    rows << row;
+            }
+            return rows;
+        };
         optionInRow(1)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(optionInRow(1), Qt::Key_Space);
-        QVERIFY(optionInRow(1)->isChecked());
-        // Once the question is answered the arrows select as they move, top to bottom by row.
+        // While the question has no answer the arrows move and select nothing.
+        press(up);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(1));
         for (int row = 2; row <= 4; ++row) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            press(down);
             QCOMPARE(QApplication::focusWidget(), optionInRow(row));
-            for (int other = 1; other <= 4; ++other)
-                QCOMPARE(optionInRow(other)->isChecked(), other == row);
         }
-        // The bottom row is the end; Up goes back.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        press(down);
         QCOMPARE(QApplication::focusWidget(), optionInRow(4));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(selected(), QList<int>{});
+        for (int row = 3; row >= 1; --row) {
+            press(up);
+            QCOMPARE(QApplication::focusWidget(), optionInRow(row));
+        }
+        QCOMPARE(selected(), QList<int>{});
+
+        QTest::keyClick(optionInRow(1), Qt::Key_Space);
+        QCOMPARE(selected(), QList<int>{1});
+        // Once the question is answered the arrows select as they move.
+        for (int row = 2; row <= 4; ++row) {
+            press(down);
+            QCOMPARE(QApplication::focusWidget(), optionInRow(row));
+            QCOMPARE(selected(), QList<int>{row});
+        }
+        // The bottom row is the end; up goes back.
+        press(down);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(4));
+        QCOMPARE(selected(), QList<int>{4});
+        press(up);
         QCOMPARE(QApplication::focusWidget(), optionInRow(3));
-        QVERIFY(optionInRow(3)->isChecked());
+        QCOMPARE(selected(), QList<int>{3});
         // Other questions are left alone.
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
             for (int row = 1; row <= 4 && k != question; ++row)
                 QVERIFY(!p.Option1(quiz::answerInRow(page, k, row).index)->isChecked());
         }
+        // Still one tab stop: Tab leaves the answered question at once.
+        press(Qt::Key_Tab);
+        for (int row = 1; row <= 4; ++row)
+            QVERIFY(QApplication::focusWidget() != optionInRow(row));
     }
 
     void theFocusOnAnAnswerIsDrawn_data() { pages(); }
