@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -103,6 +105,75 @@ private slots:
         QCOMPARE(nameOf(w.mdiForm1().container()), QStringLiteral("Rosequill"));
         // Plain widgets inside a window keep Qt's role.
         QCOMPARE(accessible(w.form2().client())->role(), QAccessible::Client);
+
+        // The workspace is a plain client area, with nothing to say on the way into a child
+        // window, holding the child windows; each child holds its window's controls.
+        QAccessibleInterface *workspace = accessible(w.mdiForm1().workspace());
+        QCOMPARE(workspace->role(), QAccessible::Client);
+        QCOMPARE(workspace->text(QAccessible::Name), QString());
+        w.form2().Command1_Click();
+        QCOMPARE(workspace->childCount(), 2);
+        for (tk::Window *page :
+             {static_cast<tk::Window *>(&w.form2()), static_cast<tk::Window *>(&w.form3())}) {
+            QAccessibleInterface *child = accessible(page->container());
+            QCOMPARE(child->role(), QAccessible::Window);
+            QCOMPARE(child->parent()->object(), w.mdiForm1().workspace());
+            QCOMPARE(workspace->child(workspace->indexOfChild(child))->object(), page->container());
+            QCOMPARE(child->childCount(), 1);
+            QCOMPARE(child->child(0)->object(), page->client());
+            QCOMPARE(child->state().invisible, !page->isVisible());
+        }
+        w.mdiForm1().container()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.mdiForm1().container()));
+        QTRY_VERIFY(accessible(w.form3().container())->state().focused);
+        QVERIFY(!accessible(w.form2().container())->state().focused);
+    }
+
+    // Every window has a name for a listener: its caption, or where the title bar shows
+    // nothing a short name of its own, which is never shown.
+    void everyWindowHasAName_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("intro window") << "Form1"
+                                      << "Rosequill"
+                                      << "Rosequill";
+        QTest::newRow("frame window") << "MDIForm1"
+                                      << "Rosequill"
+                                      << "Rosequill";
+        QTest::newRow("first page") << "Form2"
+                                    << "Form2"
+                                    << "Form2";
+        QTest::newRow("second page") << "Form3"
+                                     << ""
+                                     << "Questions 6 to 10";
+        QTest::newRow("result window") << "Form4"
+                                       << ""
+                                       << "Your result";
+        QTest::newRow("browser window before a page") << "frmBrowser"
+                                                      << ""
+                                                      << "Gift store browser";
+    }
+
+    void everyWindowHasAName()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        Slots &w = *m_program->windows;
+        w.browser().setStoreAddress(QString()); // no page: its caption stays empty
+        tk::Window &shown = windowNamed(window);
+        shown.show();
+        QWidget *container = shown.container();
+        QCOMPARE(container->windowTitle(), caption);
+        QCOMPARE(nameOf(container), name);
+        // A caption, once there is one, is the name, as the browser's page names are.
+        shown.setCaption(QStringLiteral("Store home"));
+        QCOMPARE(nameOf(container), QStringLiteral("Store home"));
+        shown.setCaption(caption);
+        QCOMPARE(nameOf(container), name);
+        QCOMPARE(container->windowTitle(), caption);
     }
 
     void keysPressACommandButton_data()
@@ -377,6 +448,8 @@ private:
         Slots &w = *m_program->windows;
         if (name == "Form1")
             return w.form1();
+        if (name == "MDIForm1")
+            return w.mdiForm1();
         if (name == "Form2")
             return w.form2();
         if (name == "Form3")
