@@ -151,14 +151,13 @@ def heard_in_order(heard, *wanted):
 
 class Focus:
     """What Orca said when the focus moved: the question it entered, if any, and the answer and
-    its state, or the push button and its description."""
+    its state, or the push button."""
 
-    def __init__(self, question=None, answer=None, selected=None, button=None, description=None):
+    def __init__(self, question=None, answer=None, selected=None, button=None):
         self.question = question
         self.answer = answer
         self.selected = selected
         self.button = button
-        self.description = description
 
     def __repr__(self):
         return repr({k: v for k, v in vars(self).items() if v is not None})
@@ -175,8 +174,7 @@ def focus_in(heard):
             return Focus(question=question, answer=heard[i - 1],
                          selected=not bare(utterance).startswith("not "))
         if bare(utterance).endswith(" push button"):
-            description = heard[i + 1] if i + 1 < len(heard) else None
-            return Focus(button=bare(utterance)[:-len(" push button")], description=description)
+            return Focus(button=bare(utterance)[:-len(" push button")])
     return None
 
 
@@ -258,6 +256,7 @@ class ListeningWalk:
         self.plan = make_plan(rng)
         self.program_path = program_path
         self.program = None
+        self.tree = None
         self.orca = None
         self.speech = None
         self.mark = 0
@@ -268,12 +267,19 @@ class ListeningWalk:
         self.program = Program(self.environment, self.program_path)
         self.tree = Tree(self.program.application())
         start = self.expected.button_text("Form1")
-        poll("the intro window's button in focus",
-             lambda: (lambda f: f is not None and role(f) == "push button" and f.name == start)(
-                 self.tree.focused()), SPEECH_TIMEOUT)
+        self.wait_for_focus("the intro window's button in focus",
+                            lambda a: role(a) == "push button" and a.name == start)
         self.orca = Orca(self.environment)
         self.speech = self.orca.speech
         self.orca.wait_until_ready()
+
+    def wait_for_focus(self, what, matches):
+        """The focused object, once it is one that matches (read from the tree, not from Orca)."""
+        def probe():
+            focused = self.tree.focused()
+            return focused if focused is not None and matches(focused) else None
+
+        return poll(what, probe, SPEECH_TIMEOUT)
 
     def alive(self):
         self.orca.alive()
@@ -410,25 +416,24 @@ class ListeningWalk:
 
     def browser_window(self):
         """The address box is read with its label, reached with Alt+A from elsewhere."""
-        def browser_focus():
-            focused = self.tree.focused()
-            window = focused
-            while window is not None and not is_child_window(window):
-                window = window.parent
-            if window is None or not any(role(a) == "combo box" for a in walk(window)):
-                return None
-            return focused
+        def window_of(acc):
+            while acc is not None and not is_child_window(acc):
+                acc = acc.parent
+            return acc
+
+        def in_browser(acc):
+            window = window_of(acc)
+            return window is not None and any(role(a) == "combo box" for a in walk(window))
 
         def in_address_box(acc):
             return role(acc) == "combo box" or (role(acc) == "text" and acc.parent is not None
                                                 and role(acc.parent) == "combo box")
 
-        focused = poll("the focus in the browser window", browser_focus, SPEECH_TIMEOUT)
+        focused = self.wait_for_focus("the focus in the browser window", in_browser)
         if in_address_box(focused):
             self.press("Tab")
-            poll("Tab leaves the address box",
-                 lambda: (lambda f: f is not None and not in_address_box(f))(browser_focus()),
-                 SPEECH_TIMEOUT)
+            self.wait_for_focus("Tab leaves the address box",
+                                lambda a: in_browser(a) and not in_address_box(a))
         label = self.expected.text("frmBrowser", "lblAddress")
         self.press("alt+a")
         heard = self.hear("the address box with its label",
