@@ -8,15 +8,16 @@
 #include "forms/mdiform1.h"
 
 namespace {
-template <typename Form> Form &instance(Slots &windows, std::unique_ptr<Form> &slot)
+template <typename Form, typename... Arguments>
+Form &instance(Slots &windows, std::unique_ptr<Form> &slot, const Arguments &...arguments)
 {
     if (!slot)
-        slot = std::make_unique<Form>(windows);
+        slot = std::make_unique<Form>(windows, arguments...);
     return *slot;
 }
 } // namespace
 
-Slots::Slots() = default;
+Slots::Slots(rq::Addresses addresses) : m_addresses(std::move(addresses)) {}
 
 Slots::~Slots()
 {
@@ -32,7 +33,7 @@ Slots::~Slots()
 
 Form1 &Slots::form1()
 {
-    return instance(*this, m_form1);
+    return instance(*this, m_form1, m_addresses.maker);
 }
 MDIForm1 &Slots::mdiForm1()
 {
@@ -52,7 +53,7 @@ Form4 &Slots::form4()
 }
 frmBrowser &Slots::browser()
 {
-    return instance(*this, m_browser);
+    return instance(*this, m_browser, m_addresses);
 }
 
 tk::Window *Slots::peek(const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/addresses.h"
 #include "toolkit/window.h"
 
 #include <functional>
@@ -13,11 +14,12 @@ class Form4;
 class frmBrowser;
 
 // The instance windows: one per window name. Every use of a window goes through its accessor,
-// which creates the instance if the slot is empty; creating does not load it.
+// which creates the instance if the slot is empty; creating does not load it. The windows that
+// show or open the run's addresses get them when they are created.
 class Slots final : public tk::WindowHost
 {
 public:
-    Slots();
+    explicit Slots(rq::Addresses addresses = rq::builtInAddresses());
     ~Slots() override;
     Slots(const Slots &) = delete;
     Slots &operator=(const Slots &) = delete;
@@ -39,6 +41,7 @@ public:
     std::function<void(tk::Window &)> loadObserver;
 
 private:
+    rq::Addresses m_addresses;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<MDIForm1> m_mdiForm1;
     std::unique_ptr<Form2> m_form2;

@@ -3,7 +3,6 @@
 #include "app/slots.h"
 #include "forms/mdiform1.h"
 #include "resources/heart.h"
-#include "resources/version.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 
@@ -21,8 +20,9 @@ constexpr tk::FontSpec kLabel1Font{"MS Sans Serif", 12, 700, false};
 constexpr tk::FontSpec kAddressFont{"MS Sans Serif", 9.75, 400, false};
 } // namespace
 
-Form1::Form1(Slots &windows)
-    : tk::Window(windows, QStringLiteral("Form1"), definition()), m_slots(windows)
+Form1::Form1(Slots &windows, QString makerAddress)
+    : tk::Window(windows, QStringLiteral("Form1"), definition()), m_slots(windows),
+      m_makerAddress(std::move(makerAddress))
 {}
 
 QPushButton *Form1::Command1()
@@ -53,8 +53,7 @@ void Form1::createControls(QWidget *client)
     tk::setControlFont(c.Label3, kAddressFont);
     tk::placeTwips(*this, c.Label3, 240, 1920, 7695, 375);
 
-    c.Label4 = tk::createLabel(client, QStringLiteral("Label4"),
-                               QString::fromUtf8(rq::settings::kMakerUrl));
+    c.Label4 = tk::createLabel(client, QStringLiteral("Label4"), m_makerAddress);
     tk::setControlFont(c.Label4, kAddressFont);
     tk::placeTwips(*this, c.Label4, 2160, 2280, 3375, 255);
 

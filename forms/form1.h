@@ -2,6 +2,8 @@
 
 #include "toolkit/window.h"
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
 class Slots;
@@ -15,7 +17,8 @@ class Form1 final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit Form1(Slots &windows);
+    // `makerAddress` is the text of Label4.
+    Form1(Slots &windows, QString makerAddress);
 
     void Command1_Click();
 
@@ -36,5 +39,6 @@ private:
     };
 
     Slots &m_slots;
+    QString m_makerAddress;
     Controls m_controls;
 };

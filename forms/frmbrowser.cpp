@@ -1,7 +1,7 @@
 #include "frmbrowser.h"
 
 #include "app/slots.h"
-#include "resources/version.h"
+#include "forms/addresses.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 #include "toolkit/webbrowser.h"
@@ -26,6 +26,7 @@ tk::WindowAttributes definition()
 }
 
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 
 template <typename Control> Control *present(const QPointer<Control> &control)
 {
@@ -42,9 +43,9 @@ int lengthTwips(float twips)
 }
 } // namespace
 
-frmBrowser::frmBrowser(Slots &windows)
+frmBrowser::frmBrowser(Slots &windows, const rq::Addresses &addresses)
     : tk::Window(windows, QStringLiteral("frmBrowser"), definition()), m_slots(windows),
-      m_storeAddress(QString::fromUtf8(rq::settings::kStoreUrl))
+      m_storeAddress(addresses.store), m_makerAddress(addresses.maker)
 {}
 
 tk::WebBrowser *frmBrowser::brwWebBrowser()
@@ -101,7 +102,7 @@ void frmBrowser::createControls(QWidget *client)
     // Typed addresses never join the list, and the list never completes what is typed.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    box->setEditText(QString::fromUtf8(rq::settings::kMakerUrl));
+    box->setEditText(m_makerAddress);
     tk::placeTwips(*this, box, 45, 300, 3795, 315);
     c.lblAddress->setBuddy(box);
     connect(box, &QComboBox::activated, this, tk::guarded([this] { cboAddress_Click(); }));
@@ -174,6 +175,9 @@ void frmBrowser::cboAddress_KeyPress(short KeyAscii)
 {
     if (KeyAscii == kEnter)
         tk::runSkippingFailure([this] { cboAddress_Click(); });
+    // As in every browser: a page that never finishes can always be given up.
+    else if (KeyAscii == kEscape)
+        tk::runSkippingFailure([this] { m_slots.browser().brwWebBrowser()->Stop(); });
 }
 
 void frmBrowser::timTimer_Timer()

@@ -8,6 +8,9 @@ class QComboBox;
 class QLabel;
 class QTimer;
 class Slots;
+namespace rq {
+struct Addresses;
+}
 namespace tk {
 class WebBrowser;
 }
@@ -19,7 +22,8 @@ class frmBrowser final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit frmBrowser(Slots &windows);
+    // Opens the store address of `addresses`; the address box holds the maker's until then.
+    frmBrowser(Slots &windows, const rq::Addresses &addresses);
 
     QString StartingAddress;
 
@@ -61,5 +65,6 @@ private:
 
     Slots &m_slots;
     QString m_storeAddress;
+    QString m_makerAddress;
     Controls m_controls;
 };

@@ -2,14 +2,14 @@
 // each state by clicks on its buttons, and there each window the user can close is closed (a
 // window manager's close request for top-level windows, the title-bar close button for the
 // children in the frame). The program goes on with what remains or ends with status 0, never
-// crashes or hangs, and leaves no process behind, the web engine's helpers included.
+// crashes or hangs, and leaves no process behind, the web engine's helpers included. Its store is
+// a page of the test's server, named with --store-address.
 #include "support/testserver.h"
 #include "support/x11session.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-#include <QUrl>
 
 #include <csignal>
 #include <unistd.h>
@@ -22,10 +22,12 @@ enum class State
     SecondPage,
     Result,
     Store,
-    StoreMidLoad
+    StoreMidLoad,
+    StoreDialog // the store page's own dialog up
 };
 
 const QString kTitle = QStringLiteral("Rosequill");
+const QString kPageDialog = QStringLiteral("Message from 127.0.0.1");
 const QSize kScreen(1024, 800);
 
 // Where things are at 96 DPI in the Fusion style: a child's client area starts 4 px right of and
@@ -42,6 +44,15 @@ QPoint inChild(int x, int y)
 {
     return kChildClient + px(x, y);
 }
+
+// Points of the workspace that tell which child is up: bare once the window that covered them has
+// gone. The first page reaches further right than the second; the second page further down than
+// the result window; the result window's middle.
+const QPoint kFirstPageOnly(545 - 7, 300);
+const QPoint kSecondPageOnly(100, 600);
+const QPoint kResultMiddle = kChildClient + QPoint(7980 / 30, 6750 / 30);
+// Covered by nothing but the browser window: the workspace's own colour.
+const QPoint kBareWorkspace(kScreen.width() - 20, kScreen.height() - 20);
 
 // The close button of a child in its normal state, whose client area is `clientTwips` wide.
 QPoint closeButton(int clientTwips)
@@ -89,7 +100,6 @@ private slots:
         if (!m_x11.start(kScreen))
             QSKIP(qPrintable(m_x11.error()));
         QVERIFY(m_server.listen());
-        m_store = QUrl(QStringLiteral(ROSEQUILL_STORE_URL));
     }
 
     void init()
@@ -121,16 +131,21 @@ private slots:
         QTest::newRow("store: the frame") << State::Store << QString();
         QTest::newRow("store mid-load: the browser window") << State::StoreMidLoad << "frmBrowser";
         QTest::newRow("store mid-load: the frame") << State::StoreMidLoad << QString();
+        QTest::newRow("store, its dialog up: the browser window")
+            << State::StoreDialog << "frmBrowser";
+        QTest::newRow("store, its dialog up: the frame") << State::StoreDialog << QString();
     }
 
     void closing()
     {
         QFETCH(State, state);
         QFETCH(QString, child);
-        if (state >= State::Store && m_store.host().isEmpty())
-            QSKIP("the store address setting is empty: the browser window loads nothing");
         if (state == State::StoreMidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
+        if (state == State::StoreDialog)
+            m_server.setPage(storePath(), {200, storePage("<script>onload = () => alert('Hello')"
+                                                          "</script>"),
+                                           false});
 
         startProgram();
         X11Session::WindowId intro = 0;
@@ -148,10 +163,16 @@ private slots:
         QByteArray before = m_x11.picture(frame);
         m_x11.moveResize(frame, {0, 0}, kScreen);
         QVERIFY(pictureChanges(frame, before));
-        if (state >= State::SecondPage)
-            QVERIFY(pressAndWait(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
-        if (state >= State::Result)
-            QVERIFY(pressAndWait(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+        m_workspaceColour = m_x11.pixel(frame, kBareWorkspace);
+        // Each step waits for what the user would see: the window gone that the step hides.
+        if (state >= State::SecondPage) {
+            QVERIFY(m_x11.click(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kFirstPageOnly), 60000);
+        }
+        if (state >= State::Result) {
+            QVERIFY(m_x11.click(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kSecondPageOnly), 60000);
+        }
         if (state >= State::Store) {
             QVERIFY(m_x11.click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
@@ -159,6 +180,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
             if (state == State::Store)
                 QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
+            if (state == State::StoreDialog)
+                QTRY_VERIFY_WITH_TIMEOUT(!m_x11.windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
@@ -167,29 +190,29 @@ private slots:
                                  : child == "Form2"    ? closeButton(8055)
                                  : child == "Form3"    ? closeButton(7845)
                                                        : closeButton(7980);
-            before = m_x11.picture(frame);
+            const QPoint middle = child == "frmBrowser" ? QPoint(kScreen.width() / 2, kScreen.height() / 2)
+                                  : child == "Form4"    ? kResultMiddle
+                                                        : QPoint(100, 300);
             QVERIFY(m_x11.click(frame, close));
-            QVERIFY2(pictureChanges(frame, before), "the child window did not close");
+            QTRY_VERIFY2_WITH_TIMEOUT(bare(frame, middle), "the child window did not close",
+                                      60000);
             // The program goes on with the empty frame.
-            QTest::qWait(500);
             QCOMPARE(m_program.state(), QProcess::Running);
             QTRY_VERIFY((frame = onlyWindow()) != 0);
         }
         m_x11.requestClose(frame);
         expectEndWithStatusZero();
+        QVERIFY(m_x11.windowsTitled(kPageDialog).isEmpty());
     }
 
 private:
-    // What the engine asks its proxy for: the whole address.
-    QString storePath() const
-    {
-        return m_store.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    }
+    static QString storePath() { return QStringLiteral("/store"); }
 
     // A page the whole of whose view is red, to be seen on the screen.
-    static QByteArray storePage()
+    static QByteArray storePage(const QString &more = {})
     {
-        return TestServer::html("Store page", "<style>html,body{background:#ff0000}</style>");
+        return TestServer::html("Store page",
+                                "<style>html,body{background:#ff0000}</style>" + more);
     }
 
     void startProgram()
@@ -201,10 +224,6 @@ private:
         environment.insert("QT_STYLE_OVERRIDE", "fusion");
         environment.insert("QT_FONT_DPI", "96");
         environment.insert("QT_SCALE_FACTOR", "1");
-        // The test's server is the engine's proxy, so it serves the store: the program keeps its
-        // own store address.
-        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
-                           QStringLiteral("--proxy-server=127.0.0.1:%1").arg(m_server.port()));
         // The sanitizer build keeps the GL driver loaded for its leak check.
         if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
             environment.insert("LD_PRELOAD", preload);
@@ -212,7 +231,8 @@ private:
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         // A session of its own: whatever it starts can be found, and nothing escapes the test.
         m_program.setChildProcessModifier([] { ::setsid(); });
-        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM), {});
+        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM),
+                        {"--store-address", m_server.url(storePath())});
         QVERIFY(m_program.waitForStarted());
         m_session = int(m_program.processId());
     }
@@ -237,10 +257,10 @@ private:
         return still >= 3;
     }
 
-    bool pressAndWait(X11Session::WindowId window, const QPoint &point) const
+    // Whether the point of the frame shows the workspace's own colour: no window covers it.
+    bool bare(X11Session::WindowId frame, const QPoint &point) const
     {
-        const QByteArray before = m_x11.picture(window);
-        return m_x11.click(window, point) && pictureChanges(window, before);
+        return m_x11.pixel(frame, point) == m_workspaceColour;
     }
 
     bool showsTheStorePage() const
@@ -279,9 +299,9 @@ private:
 
     X11Session m_x11;
     TestServer m_server;
-    QUrl m_store;
     QProcess m_program;
     int m_session = 0;
+    quint32 m_workspaceColour = 0;
 };
 
 QTEST_GUILESS_MAIN(TestClosing)

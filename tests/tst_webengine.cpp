@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/testserver.h"
 
+#include "app/commandline.h"
 #include "forms/frmbrowser.h"
 #include "forms/mdiform1.h"
 #include "toolkit/webbrowser.h"
@@ -183,6 +184,23 @@ private slots:
         QTRY_VERIFY(!window.timTimer()->isActive());
         QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
         QCOMPARE(window.cboAddress()->count(), 1);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A store address on the command line, through the windows, to the page on the engine.
+    void opensTheStoreAddressOfTheCommandLine()
+    {
+        const QString store = m_server.url("/titled");
+        const rq::StartOptions options =
+            rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
+        QVERIFY(!options.exitStatus);
+        m_program->windows = std::make_unique<Slots>(options.addresses);
+        m_program->windows->mdiForm1().show();
+        frmBrowser &window = m_program->windows->browser();
+        window.show();
+        QTRY_VERIFY(m_server.wasRequested("/titled"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QCOMPARE(window.cboAddress()->currentText(), store);
         QVERIFY(m_program->reports.isEmpty());
     }
 
