@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 """What the tests that meet the program from outside share: a private X server with its own
 D-Bus session and AT-SPI bus, the program started on them, its accessible tree read fresh on
 every question, the program's own texts and scoring (from the rosequill_texts helper), and the

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 """What a screen reader user hears.
 
 Starts the real program and then Orca on a private X server, D-Bus session and AT-SPI bus
