@@ -4,6 +4,7 @@
 // test does not link the engine.
 #include "support/quizwalk.h"
 #include "support/scriptedbrowser.h"
+#include "support/enginewait.h"
 #include "support/testserver.h"
 
 #include "forms/frmbrowser.h"
@@ -15,6 +16,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 bool mapped(const char *library)
@@ -75,7 +77,7 @@ private slots:
         QVERIFY(!mapped(kEngine));
         QVERIFY(!QOpenGLContext::globalShareContext());
 
-        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(QOpenGLContext::globalShareContext());
         // Readied, not started: no browser window and no view of the engine yet.
         QVERIFY(!w.peek(QStringLiteral("frmBrowser")));
@@ -94,8 +96,11 @@ private slots:
         tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
         takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
         PaintWatch result(m_program->windows->form4().client());
-        QTRY_VERIFY(result.painted);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
+        // The readying would have run within two passes of the event loop after the paint.
+        bool passed = false;
+        QTimer::singleShot(0, [&passed] { QTimer::singleShot(0, [&passed] { passed = true; }); });
+        QTRY_VERIFY(passed);
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
         QVERIFY(!QOpenGLContext::globalShareContext());
@@ -107,12 +112,12 @@ private slots:
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         takeTheQuiz(*m_program, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
         PaintWatch result(m_program->windows->form4().client());
-        QTRY_VERIFY(result.painted);
+        QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The frame closes, and every window with it, as soon as the result has been drawn: the
         // engine is readied all the same, for nobody, and the windows go as ever.
         m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
-        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->mdiForm1().isLoaded(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
         m_program.reset();
         QCOMPARE(livingTopLevels(), 0);
