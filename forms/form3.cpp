@@ -9,6 +9,7 @@ tk::WindowAttributes definition()
 {
     tk::WindowAttributes a;
     a.caption = QString();
+    a.spokenName = QStringLiteral("Questions 6 to 10");
     a.clientTwips = {7845, 10770};
     a.border = tk::BorderStyle::FixedSingle;
     a.minButton = false;

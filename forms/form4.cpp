@@ -18,6 +18,7 @@ tk::WindowAttributes definition()
 {
     tk::WindowAttributes a;
     a.caption = QString();
+    a.spokenName = QStringLiteral("Your result");
     a.clientTwips = {7980, 6750};
     a.border = tk::BorderStyle::FixedSingle;
     a.minButton = false;
@@ -117,6 +118,14 @@ void Form4::createControls(QWidget *client)
     // The store is the only way on from here: ready its engine while the user reads the score,
     // so that the button does not wait for the engine's libraries and OpenGL.
     tk::prepareWebBrowserOncePainted(client);
+}
+
+void Form4::loadHandler()
+{
+    Form_Load();
+    // The button has the focus when the window opens: a screen reader reads the result with it.
+    const Controls &c = m_controls;
+    tk::describeWith(c.Command1, {c.Label4, c.Label5, c.Label6, c.Label7});
 }
 
 void Form4::Form_Load()

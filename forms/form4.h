@@ -28,7 +28,7 @@ public:
 
 protected:
     void createControls(QWidget *client) override;
-    void loadHandler() override { Form_Load(); }
+    void loadHandler() override;
     void controlsDestroyed() override { m_controls = {}; }
 
 private:

@@ -18,6 +18,7 @@ namespace {
 tk::WindowAttributes definition()
 {
     tk::WindowAttributes a;
+    a.spokenName = QStringLiteral("Gift store browser");
     a.clientTwips = {10860, 7575};
     a.maximized = true;
     a.mdiChild = true;

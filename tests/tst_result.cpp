@@ -5,6 +5,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/line.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMdiSubWindow>
 
@@ -72,6 +73,12 @@ private slots:
         QCOMPARE(w.form4().Label5()->text(), total);
         QCOMPARE(w.form4().Label7()->text(), rating);
         QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        // The button the window opens on tells a screen reader the result; nothing shows it.
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(w.form4().Command1());
+        QCOMPARE(button->text(QAccessible::Description),
+                 QStringLiteral("Your Score: %1 You are a: %2").arg(total, rating));
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Emergency Valentine Help"));
+        QCOMPARE(w.form4().Command1()->toolTip(), QString());
     }
 
     void storedCaptionsAreNeverSeen()

@@ -117,6 +117,7 @@ void Window::createContainer()
         container = m_topLevel.get();
     }
     container->setWindowTitle(m_attributes.caption);
+    container->setAccessibleName(m_attributes.spokenName);
     if (!m_attributes.icon.isNull())
         container->setWindowIcon(m_attributes.icon);
     else if (m_attributes.mdiChild)

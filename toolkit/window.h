@@ -28,6 +28,8 @@ enum class BorderStyle
 struct WindowAttributes
 {
     QString caption;
+    // What a screen reader calls the window while its caption is empty; never shown.
+    QString spokenName;
     QSize clientTwips;
     BorderStyle border = BorderStyle::Sizable;
     bool minButton = true;

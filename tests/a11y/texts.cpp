@@ -66,7 +66,10 @@ QJsonObject describe(tk::Window &window)
              widget->parentWidget() == client ? QString() : widget->parentWidget()->objectName()},
         });
     }
-    return {{"name", window.name()}, {"caption", window.caption()}, {"controls", controls}};
+    return {{"name", window.name()},
+            {"caption", window.caption()},
+            {"spokenName", window.attributes().spokenName},
+            {"controls", controls}};
 }
 
 QString latin1(const char *text)
