@@ -131,12 +131,15 @@ class Environment:
             missing = [name for name in WAYLAND_SESSION if not os.environ.get(name)]
             check(not missing, f"not inside tests/wayland/session.sh: no {', '.join(missing)}")
             self.env.update({name: os.environ[name] for name in WAYLAND_SESSION})
+            # weston's X server, where session.sh started one, for the X clients around the
+            # program (the screen reader); the program itself is a Wayland client.
+            if os.environ.get("DISPLAY"):
+                self.env["DISPLAY"] = os.environ["DISPLAY"]
 
     def start(self):
         if self.display == "wayland":
             os.environ.update({k: self.env[k] for k in
                                ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-            os.environ.pop("DISPLAY", None)
             self.import_pyatspi()
             return
         read_end, write_end = os.pipe()
@@ -183,6 +186,8 @@ class Program:
         env = dict(environment.env)
         env.update({"QT_QPA_PLATFORM": "xcb" if environment.display == "x11" else "wayland",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
+        if environment.display == "wayland":
+            env.pop("DISPLAY", None)
         if "ASAN_OPTIONS" in env and environment.display == "x11":
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
             # string checks take for an overflow on every start on X.

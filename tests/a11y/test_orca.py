@@ -13,7 +13,11 @@ its first question and answer, the state of an answer once chosen, the arrow key
 question, the result window with the score and rating the program's own scoring gives the
 chosen answers, and the browser window's address box with its label.
 
-Usage: test_orca.py --program PATH --texts PATH [--seed N]
+With --display wayland it runs inside tests/wayland/session.sh --xwayland: the program is a
+client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
+server, has weston's.
+
+Usage: test_orca.py --program PATH --texts PATH [--display x11|wayland] [--seed N]
 The seed defaults to ROSEQUILL_ORCA_SEED, else a random one, printed. ROSEQUILL_ORCA_LOG=FILE
 keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca cannot start.
 """
@@ -456,6 +460,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--texts", required=True)
     parser.add_argument("--seed", type=int, default=os.environ.get("ROSEQUILL_ORCA_SEED"))
+    parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
 
@@ -464,7 +469,7 @@ def main():
         return SKIP
 
     become_subreaper()
-    environment = Environment()
+    environment = Environment(args.display)
     walk_ = None
     status = 1
     try:

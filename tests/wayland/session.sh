@@ -8,23 +8,25 @@
 # the command. weston and everything it started end with the command; the command's exit status
 # is the script's.
 #
-# Usage: session.sh --seat PATH [--size WIDTHxHEIGHT] -- COMMAND [ARGUMENT...]
+# Usage: session.sh --seat PATH [--size WIDTHxHEIGHT] [--xwayland] -- COMMAND [ARGUMENT...]
 # The command gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR, QT_QPA_PLATFORM=wayland,
-# DBUS_SESSION_BUS_ADDRESS and ROSEQUILL_WESTON_CONTROL (the seat's control socket).
+# DBUS_SESSION_BUS_ADDRESS and ROSEQUILL_WESTON_CONTROL (the seat's control socket); with
+# --xwayland also DISPLAY, weston's X server for X clients, as Wayland desktops have one.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-seat="" size=1024x768
+seat="" size=1024x768 xwayland=()
 while (($#)); do
     case $1 in
     --seat) seat=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
+    --xwayland) xwayland=(--xwayland); shift ;;
     --) shift; break ;;
     *) echo "session.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
 if [[ -z $seat || ! -f $seat || $# -eq 0 || ! $size =~ ^[0-9]+x[0-9]+$ ]]; then
-    echo "usage: session.sh --seat PATH [--size WIDTHxHEIGHT] -- COMMAND..." >&2
+    echo "usage: session.sh --seat PATH [--size WIDTHxHEIGHT] [--xwayland] -- COMMAND..." >&2
     exit 2
 fi
 seat=$(realpath "$seat") # weston looks for a module named without a leading / in its own directory
@@ -66,7 +68,7 @@ unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # no program of ours, so no sanitizer library goes into it.
 env -u LD_PRELOAD setsid weston --backend=headless-backend.so --use-pixman \
     --width="${size%x*}" --height="${size#*x}" --socket=wayland-0 \
-    --config="$here/weston.ini" --modules="$seat" --log="$runtime/weston.log" \
+    --config="$here/weston.ini" --modules="$seat" "${xwayland[@]}" --log="$runtime/weston.log" \
     </dev/null >/dev/null 2>&1 &
 weston_pid=$!
 
@@ -85,6 +87,16 @@ done
 if ! python3 "$here/control.py" windows >/dev/null 2>&1; then
     echo "session.sh: weston did not start within 20 s" >&2
     exit 1
+fi
+
+if ((${#xwayland[@]})); then
+    # weston starts the X server on the first X client; the display it listens on is in its log.
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log")
+    if [[ -z $display ]]; then
+        echo "session.sh: weston has no X server" >&2
+        exit 1
+    fi
+    export DISPLAY=$display
 fi
 
 export WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland
