@@ -2,7 +2,7 @@
 
 #include "app/identity.h"
 #include "app/slots.h"
-#include "forms/form1.h"
+#include "forms/introwindow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
 
@@ -28,7 +28,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
         Slots windows;
         if (hooks.prepare)
             hooks.prepare(windows);
-        tk::runHandler([&windows] { windows.form1().show(); });
+        tk::runHandler([&windows] { windows.intro().show(); });
         if (tk::runtimeErrors::hasEnded()) {
             // A failure before the event loop runs cannot ask the loop to end: end here.
             status = tk::kRuntimeErrorExitStatus;

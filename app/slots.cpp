@@ -1,17 +1,17 @@
 #include "slots.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 
 namespace {
-template <typename Form> Form &instance(Slots &windows, std::unique_ptr<Form> &slot)
+template <typename Form, typename... Args>
+Form &instance(std::unique_ptr<Form> &slot, Args &&...args)
 {
     if (!slot)
-        slot = std::make_unique<Form>(windows);
+        slot = std::make_unique<Form>(std::forward<Args>(args)...);
     return *slot;
 }
 } // namespace
@@ -22,43 +22,43 @@ Slots::~Slots()
 {
     // The frame owns every child's widgets, web views included: it goes first, while the
     // children's window objects can still hear that their widgets are gone.
-    m_mdiForm1.reset();
+    m_frame.reset();
     m_browser.reset();
-    m_form4.reset();
-    m_form3.reset();
-    m_form2.reset();
-    m_form1.reset();
+    m_result.reset();
+    m_secondPage.reset();
+    m_firstPage.reset();
+    m_intro.reset();
 }
 
-Form1 &Slots::form1()
+IntroWindow &Slots::intro()
 {
-    return instance(*this, m_form1);
+    return instance(m_intro, *this);
 }
-MDIForm1 &Slots::mdiForm1()
+FrameWindow &Slots::frame()
 {
-    return instance(*this, m_mdiForm1);
+    return instance(m_frame, *this);
 }
-Form2 &Slots::form2()
+QuestionPage &Slots::firstPage()
 {
-    return instance(*this, m_form2);
+    return instance(m_firstPage, *this, 1);
 }
-Form3 &Slots::form3()
+QuestionPage &Slots::secondPage()
 {
-    return instance(*this, m_form3);
+    return instance(m_secondPage, *this, 2);
 }
-Form4 &Slots::form4()
+ResultWindow &Slots::result()
 {
-    return instance(*this, m_form4);
+    return instance(m_result, *this);
 }
-frmBrowser &Slots::browser()
+BrowserWindow &Slots::browser()
 {
-    return instance(*this, m_browser);
+    return instance(m_browser, *this);
 }
 
 tk::Window *Slots::peek(const QString &name) const
 {
-    const tk::Window *const windows[] = {m_form1.get(), m_mdiForm1.get(), m_form2.get(),
-                                         m_form3.get(), m_form4.get(),    m_browser.get()};
+    const tk::Window *const windows[] = {m_intro.get(),      m_frame.get(),  m_firstPage.get(),
+                                         m_secondPage.get(), m_result.get(), m_browser.get()};
     for (const tk::Window *window : windows) {
         if (window && window->name() == name)
             return const_cast<tk::Window *>(window);
@@ -68,7 +68,7 @@ tk::Window *Slots::peek(const QString &name) const
 
 QMdiArea *Slots::mdiWorkspace()
 {
-    return mdiForm1().workspace();
+    return frame().workspace();
 }
 
 void Slots::windowLoading(tk::Window &window)

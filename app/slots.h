@@ -5,12 +5,11 @@
 #include <functional>
 #include <memory>
 
-class Form1;
-class MDIForm1;
-class Form2;
-class Form3;
-class Form4;
-class frmBrowser;
+class BrowserWindow;
+class FrameWindow;
+class IntroWindow;
+class QuestionPage;
+class ResultWindow;
 
 // The instance windows: one per window name. Every use of a window goes through its accessor,
 // which creates the instance if the slot is empty; creating does not load it.
@@ -22,12 +21,12 @@ public:
     Slots(const Slots &) = delete;
     Slots &operator=(const Slots &) = delete;
 
-    Form1 &form1();
-    MDIForm1 &mdiForm1();
-    Form2 &form2();
-    Form3 &form3();
-    Form4 &form4();
-    frmBrowser &browser();
+    IntroWindow &intro();       // `Form1`
+    FrameWindow &frame();       // `MDIForm1`
+    QuestionPage &firstPage();  // `Form2`
+    QuestionPage &secondPage(); // `Form3`
+    ResultWindow &result();     // `Form4`
+    BrowserWindow &browser();   // `frmBrowser`
 
     // The window in the slot of that name, or null while the slot is empty. Does not create.
     tk::Window *peek(const QString &name) const;
@@ -39,10 +38,10 @@ public:
     std::function<void(tk::Window &)> loadObserver;
 
 private:
-    std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<MDIForm1> m_mdiForm1;
-    std::unique_ptr<Form2> m_form2;
-    std::unique_ptr<Form3> m_form3;
-    std::unique_ptr<Form4> m_form4;
-    std::unique_ptr<frmBrowser> m_browser;
+    std::unique_ptr<IntroWindow> m_intro;
+    std::unique_ptr<FrameWindow> m_frame;
+    std::unique_ptr<QuestionPage> m_firstPage;
+    std::unique_ptr<QuestionPage> m_secondPage;
+    std::unique_ptr<ResultWindow> m_result;
+    std::unique_ptr<BrowserWindow> m_browser;
 };

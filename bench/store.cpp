@@ -6,8 +6,8 @@
 #include "walking.h"
 
 #include "app/identity.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
+#include "forms/browserwindow.h"
+#include "forms/resultwindow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/webbrowser.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
         // Right before the load handler reads the address and navigates. The window is first
         // named by the click, as in the program.
         windows.browser().setStoreAddress(address);
-        QObject::connect(windows.browser().brwWebBrowser(), &tk::WebBrowser::DownloadComplete, &app,
+        QObject::connect(windows.browser().webBrowser(), &tk::WebBrowser::DownloadComplete, &app,
                          [&] {
                              if (downloaded < 0)
                                  downloaded = watch.now();
@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
         bench::waitFor([&] { return read; }, readingMs + 10000);
     }
 
-    QPushButton *help = windows.form4().Command1();
+    QPushButton *help = windows.result().helpButton();
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
     if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {

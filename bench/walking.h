@@ -4,9 +4,8 @@
 // next window's first frame. Shared by the walk and the store-page benchmarks.
 #include "framewatch.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
 #include "support/fixture.h"
 
 #include <QDeadlineTimer>
@@ -46,9 +45,10 @@ struct Step
 inline std::vector<Step> stepsToResult(Slots &windows)
 {
     return {
-        {"Take the Test", [&windows] { return windows.form1().Command1(); }, "MDIForm1"},
-        {"Next", [&windows] { return windows.form2().Command1(); }, "Form3"},
-        {"Finish - Tabulate Score", [&windows] { return windows.form3().Command1(); }, "Form4"},
+        {"Take the Test", [&windows] { return windows.intro().takeTestButton(); }, "MDIForm1"},
+        {"Next", [&windows] { return windows.firstPage().nextButton(); }, "Form3"},
+        {"Finish - Tabulate Score", [&windows] { return windows.secondPage().nextButton(); },
+         "Form4"},
     };
 }
 

@@ -1,6 +1,8 @@
 #include "questionpage.h"
 
 #include "app/slots.h"
+#include "forms/resultwindow.h"
+#include "resources/heart.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
@@ -23,11 +25,26 @@ void place(const tk::Window &window, QWidget *control, const quiz::TwipsRect &r)
 {
     tk::placeTwips(window, control, r.left, r.top, r.width, r.height);
 }
+
+tk::WindowAttributes definition(int page)
+{
+    tk::WindowAttributes a;
+    a.caption = page == 1 ? QStringLiteral("Form2") : QString();
+    a.clientTwips = page == 1 ? QSize(8055, 11010) : QSize(7845, 10770);
+    a.border = tk::BorderStyle::FixedSingle;
+    a.minButton = false;
+    a.maxButton = false;
+    a.mdiChild = true;
+    if (page == 2)
+        a.icon = rq::heartIcon();
+    return a;
+}
 } // namespace
 
-QuestionPage::QuestionPage(Slots &windows, const QString &name, tk::WindowAttributes attributes,
-                           int page)
-    : tk::Window(windows, name, std::move(attributes)), m_slots(windows), m_page(page)
+QuestionPage::QuestionPage(Slots &windows, int page)
+    : tk::Window(windows, page == 1 ? QStringLiteral("Form2") : QStringLiteral("Form3"),
+                 definition(page)),
+      m_slots(windows), m_page(page)
 {}
 
 template <typename Control, std::size_t N>
@@ -42,25 +59,25 @@ Control *QuestionPage::element(const std::array<Control *, N> &array, int index)
     return array[std::size_t(index)];
 }
 
-tk::OptionButton *QuestionPage::Option1(int index)
+tk::OptionButton *QuestionPage::answerButton(int index)
 {
-    return element(m_controls.Option1, index);
+    return element(m_controls.answerButtons, index);
 }
 
-QLabel *QuestionPage::Label1(int index)
+QLabel *QuestionPage::questionLabel(int index)
 {
-    return element(m_controls.Label1, index);
+    return element(m_controls.questionLabels, index);
 }
 
-QGroupBox *QuestionPage::Frame1(int index)
+QGroupBox *QuestionPage::answerGroup(int index)
 {
-    return element(m_controls.Frame1, index);
+    return element(m_controls.answerGroups, index);
 }
 
-QPushButton *QuestionPage::Command1()
+QPushButton *QuestionPage::nextButton()
 {
     client();
-    return m_controls.Command1;
+    return m_controls.next;
 }
 
 void QuestionPage::createControls(QWidget *client)
@@ -76,7 +93,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, label,
               {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
         tabOrder.emplace_back(layout.labelTabIndex[k], label);
-        c.Label1[k] = label;
+        c.questionLabels[k] = label;
     }
 
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
@@ -89,7 +106,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, frame,
               {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
         tabOrder.emplace_back(layout.frameTabIndex[k], frame);
-        c.Frame1[k] = frame;
+        c.answerGroups[k] = frame;
 
         for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
             const quiz::Answer &answer = quiz::answerInRow(m_page, k, row);
@@ -97,16 +114,16 @@ void QuestionPage::createControls(QWidget *client)
             option->setObjectName(tk::arrayElementName(QStringLiteral("Option1"), answer.index));
             place(*this, option, quiz::answerRect(row));
             tabOrder.emplace_back(answer.tabIndex, option);
-            c.Option1[std::size_t(answer.index)] = option;
+            c.answerButtons[std::size_t(answer.index)] = option;
         }
     }
 
     // Created last in the last group: above the rows it overlaps.
-    c.Command1 = tk::createCommandButton(c.Frame1.back(), QStringLiteral("Command1"),
-                                         text(layout.buttonCaption));
-    place(*this, c.Command1, layout.button);
-    tabOrder.emplace_back(layout.buttonTabIndex, c.Command1);
-    connect(c.Command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    c.next = tk::createCommandButton(c.answerGroups.back(), QStringLiteral("Command1"),
+                                     text(layout.buttonCaption));
+    place(*this, c.next, layout.button);
+    tabOrder.emplace_back(layout.buttonTabIndex, c.next);
+    connect(c.next, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
 
     std::sort(tabOrder.begin(), tabOrder.end());
     QWidget *previous = nullptr;
@@ -117,5 +134,16 @@ void QuestionPage::createControls(QWidget *client)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    c.Option1.front()->setFocus();
+    c.answerButtons.front()->setFocus();
+}
+
+void QuestionPage::Command1_Click()
+{
+    if (m_page == 1) {
+        m_slots.secondPage().show();
+        m_slots.firstPage().hide();
+    } else {
+        m_slots.secondPage().hide();
+        m_slots.result().show();
+    }
 }

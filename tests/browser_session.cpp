@@ -3,12 +3,11 @@
 // to its standard input: "close" closes the frame window, "quit" ends the program.
 #include "app/program.h"
 #include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -27,7 +26,7 @@ void obey(Slots &windows, QSocketNotifier &input)
         return;
     }
     if (qstrncmp(command, "close", 5) == 0)
-        windows.mdiForm1().container()->close();
+        windows.frame().container()->close();
     else if (qstrncmp(command, "quit", 4) == 0)
         QCoreApplication::quit();
 }
@@ -40,13 +39,13 @@ int main(int argc, char *argv[])
         argc, argv,
         {{}, [store](Slots &windows) {
              windows.loadObserver = [store](tk::Window &window) {
-                 if (auto *browser = qobject_cast<frmBrowser *>(&window))
+                 if (auto *browser = qobject_cast<BrowserWindow *>(&window))
                      browser->setStoreAddress(store);
              };
-             windows.form1().Command1()->click();
-             windows.form2().Command1()->click();
-             windows.form3().Command1()->click();
-             windows.form4().Command1()->click();
+             windows.intro().takeTestButton()->click();
+             windows.firstPage().nextButton()->click();
+             windows.secondPage().nextButton()->click();
+             windows.result().helpButton()->click();
 
              QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
                               windows.browser().container(), [](const QString &caption) {

@@ -4,12 +4,11 @@
 #include "support/fixture.h"
 #include "support/shown.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
@@ -55,7 +54,7 @@ private slots:
     {
         m_program = std::make_unique<ProgramFixture>();
         m_program->start();
-        QVERIFY(QTest::qWaitForWindowActive(m_program->windows->form1().container()));
+        QVERIFY(QTest::qWaitForWindowActive(m_program->windows->intro().container()));
     }
 
     void cleanup()
@@ -92,17 +91,17 @@ private slots:
     void windowsAreFramesAndThePictureAnImage()
     {
         Slots &w = *m_program->windows;
-        QCOMPARE(accessible(w.form1().container())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(w.form1().container()), QStringLiteral("Rosequill"));
-        auto *heart = w.form1().client()->findChild<tk::ImageBox *>("Image1");
+        QCOMPARE(accessible(w.intro().container())->role(), QAccessible::Window);
+        QCOMPARE(nameOf(w.intro().container()), QStringLiteral("Rosequill"));
+        auto *heart = w.intro().client()->findChild<tk::ImageBox *>("Image1");
         QCOMPARE(accessible(heart)->role(), QAccessible::Graphic);
         QCOMPARE(nameOf(heart), QStringLiteral("Heart"));
 
-        w.form1().Command1_Click();
-        QCOMPARE(accessible(w.mdiForm1().container())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(w.mdiForm1().container()), QStringLiteral("Rosequill"));
+        w.intro().Command1_Click();
+        QCOMPARE(accessible(w.frame().container())->role(), QAccessible::Window);
+        QCOMPARE(nameOf(w.frame().container()), QStringLiteral("Rosequill"));
         // Plain widgets inside a window keep Qt's role.
-        QCOMPARE(accessible(w.form2().client())->role(), QAccessible::Client);
+        QCOMPARE(accessible(w.firstPage().client())->role(), QAccessible::Client);
     }
 
     void keysPressACommandButton_data()
@@ -123,11 +122,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, presses);
-        QPushButton *button = m_program->windows->form1().Command1();
+        QPushButton *button = m_program->windows->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(m_program->windows->peek("MDIForm1") != nullptr, presses);
-        QCOMPARE(m_program->windows->form1().isVisible(), !presses);
+        QCOMPARE(m_program->windows->intro().isVisible(), !presses);
         // Enter presses the button without making it the window's default button.
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
@@ -135,7 +134,7 @@ private slots:
 
     void theFocusIsDrawnBeforeAnyKeyIsPressed()
     {
-        QPushButton *button = m_program->windows->form1().Command1();
+        QPushButton *button = m_program->windows->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QVERIFY(looksFocused(button));
     }
@@ -147,12 +146,12 @@ private slots:
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
-            QCOMPARE(accessible(p.Frame1(k))->role(), QAccessible::Grouping);
-            QCOMPARE(nameOf(p.Frame1(k)), QString::fromLatin1(quiz::question(page, k).text));
+            QCOMPARE(accessible(p.answerGroup(k))->role(), QAccessible::Grouping);
+            QCOMPARE(nameOf(p.answerGroup(k)), QString::fromLatin1(quiz::question(page, k).text));
             // The answers are the group's children: a screen reader reads them as its options.
-            QAccessibleInterface *group = accessible(p.Frame1(k));
+            QAccessibleInterface *group = accessible(p.answerGroup(k));
             for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
-                QWidget *option = p.Option1(quiz::answerInRow(page, k, row).index);
+                QWidget *option = p.answerButton(quiz::answerInRow(page, k, row).index);
                 QCOMPARE(accessible(option)->parent()->object(), group->object());
             }
         }
@@ -164,23 +163,23 @@ private slots:
     {
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         // Row 1 of the first question is focused, not selected; the arrows move without
         // selecting while the question has no answer.
-        QTest::keyClick(p.Option1(0), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(1));
-        QVERIFY(!p.Option1(1)->isChecked());
-        QTest::keyClick(p.Option1(1), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
-        QTest::keyClick(p.Option1(0), Qt::Key_Space);
-        QVERIFY(p.Option1(0)->isChecked());
+        QTest::keyClick(p.answerButton(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(1));
+        QVERIFY(!p.answerButton(1)->isChecked());
+        QTest::keyClick(p.answerButton(1), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(0));
+        QTest::keyClick(p.answerButton(0), Qt::Key_Space);
+        QVERIFY(p.answerButton(0)->isChecked());
         // Answered: Tab leaves the question (rows 3, 4 and 2 are no stops any more) and enters
         // the next one at its first tab stop.
-        QTest::keyClick(p.Option1(0), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(4));
+        QTest::keyClick(p.answerButton(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(4));
         // Back again, the question is entered at its answer.
-        QTest::keyClick(p.Option1(4), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTest::keyClick(p.answerButton(4), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(0));
     }
 
     void arrowKeysMoveWithinAQuestionAndSelect_data()
@@ -197,7 +196,7 @@ private slots:
         QFETCH(int, question);
         QuestionPage &p = showPage(page);
         auto optionInRow = [&](int row) {
-            return p.Option1(quiz::answerInRow(page, question, row).index);
+            return p.answerButton(quiz::answerInRow(page, question, row).index);
         };
         optionInRow(1)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(optionInRow(1), Qt::Key_Space);
@@ -218,7 +217,7 @@ private slots:
         // Other questions are left alone.
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
             for (int row = 1; row <= 4 && k != question; ++row)
-                QVERIFY(!p.Option1(quiz::answerInRow(page, k, row).index)->isChecked());
+                QVERIFY(!p.answerButton(quiz::answerInRow(page, k, row).index)->isChecked());
         }
     }
 
@@ -228,8 +227,8 @@ private slots:
     {
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
-        QVERIFY(looksFocused(p.Option1(0)));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
+        QVERIFY(looksFocused(p.answerButton(0)));
     }
 
     void keysPressThePageButtons_data()
@@ -247,29 +246,29 @@ private slots:
         QFETCH(int, key);
         QuestionPage &p = showPage(page);
         // Tab reaches the button, the page's last stop, without leaving the page.
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         for (int stop = 0; stop < 20; ++stop) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(p.client()->isAncestorOf(QApplication::focusWidget()));
         }
-        QCOMPARE(QApplication::focusWidget(), p.Command1());
-        QTest::keyClick(p.Command1(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), p.nextButton());
+        QTest::keyClick(p.nextButton(), Qt::Key(key));
         QVERIFY(!p.isVisible());
         Slots &w = *m_program->windows;
-        QVERIFY(page == 1 ? w.form3().isVisible() : w.form4().isVisible());
+        QVERIFY(page == 1 ? w.secondPage().isVisible() : w.result().isVisible());
     }
 
     void theResultLabelsSayWhatTheyShow()
     {
         Slots &w = *m_program->windows;
         showPage(2);
-        QTest::keyClick(w.form3().Command1(), Qt::Key_Return);
-        QVERIFY(w.form4().isVisible());
-        const QList<std::pair<QLabel *, QString>> values = {{w.form4().Label5(), "Your Score:"},
-                                                            {w.form4().Label7(), "You are a:"}};
+        QTest::keyClick(w.secondPage().nextButton(), Qt::Key_Return);
+        QVERIFY(w.result().isVisible());
+        const QList<std::pair<QLabel *, QString>> values = {
+            {w.result().scoreLabel(), "Your Score:"}, {w.result().ratingLabel(), "You are a:"}};
         for (const auto &[value, caption] : values) {
-            auto *captionLabel = w.form4().client()->findChild<QLabel *>(
-                value == w.form4().Label5() ? "Label4" : "Label6");
+            auto *captionLabel = w.result().client()->findChild<QLabel *>(
+                value == w.result().scoreLabel() ? "Label4" : "Label6");
             // What is shown stays as it is; the reader hears what the value is.
             QCOMPARE(captionLabel->text(), caption);
             QCOMPARE(nameOf(value), value->text());
@@ -278,33 +277,33 @@ private slots:
             QCOMPARE(labels.size(), 1);
             QCOMPARE(labels.first().first->object(), captionLabel);
         }
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("0"));
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("0"));
         // The window's one button holds the focus and Enter presses it.
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
-        QTest::keyClick(w.form4().Command1(), Qt::Key_Return);
-        QVERIFY(!w.form4().isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
+        QTest::keyClick(w.result().helpButton(), Qt::Key_Return);
+        QVERIFY(!w.result().isVisible());
         QVERIFY(w.browser().isVisible());
     }
 
     void altAGoesToTheAddressBox()
     {
         Slots &w = *m_program->windows;
-        w.form1().Command1_Click();
-        w.form2().Command1_Click();
-        w.form3().Command1_Click();
-        w.form4().Command1_Click();
-        QVERIFY(QTest::qWaitForWindowActive(w.mdiForm1().container()));
-        QComboBox *box = w.browser().cboAddress();
+        w.intro().Command1_Click();
+        w.firstPage().Command1_Click();
+        w.secondPage().Command1_Click();
+        w.result().Command1_Click();
+        QVERIFY(QTest::qWaitForWindowActive(w.frame().container()));
+        QComboBox *box = w.browser().addressBox();
         // From elsewhere in the window (a child window's shortcuts work while the focus is in it).
-        w.browser().brwWebBrowser()->setFocus();
+        w.browser().webBrowser()->setFocus();
         QVERIFY(!box->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(box->hasFocus());
         // Its label names the box for a screen reader.
-        QCOMPARE(nameOf(w.browser().lblAddress()), QStringLiteral("Address:"));
+        QCOMPARE(nameOf(w.browser().addressLabel()), QStringLiteral("Address:"));
         const auto labels = accessible(box)->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.first().first->object(), w.browser().lblAddress());
+        QCOMPARE(labels.first().first->object(), w.browser().addressLabel());
     }
 
 private:
@@ -319,12 +318,12 @@ private:
     QuestionPage &showPage(int page)
     {
         Slots &w = *m_program->windows;
-        w.form1().Command1_Click();
+        w.intro().Command1_Click();
         if (page == 2)
-            w.form2().Command1_Click();
-        QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.form2()) : w.form3();
-        w.mdiForm1().container()->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.mdiForm1().container()))
+            w.firstPage().Command1_Click();
+        QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.firstPage()) : w.secondPage();
+        w.frame().container()->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.frame().container()))
             qFatal("the frame window does not become active");
         return p;
     }
@@ -333,13 +332,13 @@ private:
     {
         Slots &w = *m_program->windows;
         if (name == "Form1")
-            return w.form1();
+            return w.intro();
         if (name == "Form2")
-            return w.form2();
+            return w.firstPage();
         if (name == "Form3")
-            return w.form3();
+            return w.secondPage();
         if (name == "Form4")
-            return w.form4();
+            return w.result();
         if (name == "frmBrowser")
             return w.browser();
         qFatal("unknown window %s", qPrintable(name));

@@ -6,8 +6,8 @@
 #include "support/fixture.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
 #include "toolkit/webengine/typedaddress.h"
 
@@ -186,17 +186,17 @@ private slots:
         QFETCH(QString, opens);
         const QString store = m_server.url("/store");
         QStringList captions;
-        frmBrowser &window = openBrowser(*m_program->windows, store, captions);
+        BrowserWindow &window = openBrowser(*m_program->windows, store, captions);
         QTRY_COMPARE(window.caption(), kStorePage);
-        QTRY_VERIFY(!window.timTimer()->isActive());
-        QWebEnginePage *page = window.brwWebBrowser()->findChild<QWebEngineView *>()->page();
+        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();
         const QUrl storeUrl = page->url();
         m_server.forgetRequests();
 
         paste(window, typed);
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
-        QVERIFY(window.timTimer()->isActive()); // the poll starts, refused or not
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), 20000);
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        QVERIFY(window.busyTimer()->isActive()); // the poll starts, refused or not
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), 20000);
         if (opens.isEmpty()) {
             QCOMPARE(window.caption(), kStorePage);
             QCOMPARE(page->url(), storeUrl);
@@ -207,31 +207,31 @@ private slots:
         }
         QVERIFY(!window.caption().contains("Local file"));
         QVERIFY(!window.caption().contains("Script ran"));
-        QCOMPARE(window.cboAddress()->count(), 1);
-        QCOMPARE(window.cboAddress()->itemText(0), store);
+        QCOMPARE(window.addressBox()->count(), 1);
+        QCOMPARE(window.addressBox()->itemText(0), store);
         QCOMPARE(m_launcher.asked, QList<QUrl>{});
         QVERIFY(!QFile::exists(m_files.filePath("ran")));
         QVERIFY(m_program->reports.isEmpty());
 
         // The list's one entry still takes the user back to the store.
-        chooseFromList(window.cboAddress(), 0);
+        chooseFromList(window.addressBox(), 0);
         QTRY_VERIFY(m_server.wasRequested("/store"));
         QTRY_COMPARE(window.caption(), kStorePage);
-        QCOMPARE(window.cboAddress()->count(), 1);
+        QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }
 
 private:
     // Typed in one go, as a paste: replaces what the box held.
-    static void paste(frmBrowser &window, const QString &text)
+    static void paste(BrowserWindow &window, const QString &text)
     {
         QGuiApplication::clipboard()->setText(text);
-        QLineEdit *edit = window.cboAddress()->lineEdit();
-        window.cboAddress()->setFocus();
+        QLineEdit *edit = window.addressBox()->lineEdit();
+        window.addressBox()->setFocus();
         edit->selectAll();
-        QTest::keyClick(window.cboAddress(), Qt::Key_Delete);
-        QTest::keyClick(window.cboAddress(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(window.cboAddress()->currentText(), edit->text());
+        QTest::keyClick(window.addressBox(), Qt::Key_Delete);
+        QTest::keyClick(window.addressBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.addressBox()->currentText(), edit->text());
     }
 
     static QString runScript(QWebEnginePage *page, const QString &script)

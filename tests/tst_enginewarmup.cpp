@@ -6,8 +6,8 @@
 #include "support/scriptedbrowser.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 
 #include "toolkit/webbrowser.h"
 
@@ -69,7 +69,7 @@ private slots:
 
         takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
         Slots &w = *m_program->windows;
-        QVERIFY(w.form4().isVisible());
+        QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
@@ -83,7 +83,7 @@ private slots:
             QVERIFY2(!widget->inherits("QWebEngineView"), widget->metaObject()->className());
 
         w.browser().setStoreAddress(m_server.url("/store"));
-        ProgramFixture::click(w.form4().Command1());
+        ProgramFixture::click(w.result().helpButton());
         QVERIFY(w.browser().isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
         QVERIFY(m_program->reports.isEmpty());
@@ -93,7 +93,7 @@ private slots:
     {
         tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
         takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-        PaintWatch result(m_program->windows->form4().client());
+        PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY(result.painted);
         QTest::qWait(200);
         QVERIFY(!mapped(kPlugin));
@@ -106,12 +106,12 @@ private slots:
         tk::setWebBrowserFactory(
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         takeTheQuiz(*m_program, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-        PaintWatch result(m_program->windows->form4().client());
+        PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY(result.painted);
         // The frame closes, and every window with it, as soon as the result has been drawn: the
         // engine is readied all the same, for nobody, and the windows go as ever.
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
         QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
         QVERIFY(m_program->reports.isEmpty());
         m_program.reset();

@@ -14,11 +14,10 @@
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
 
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "toolkit/optionbutton.h"
 
@@ -50,7 +49,7 @@ QList<int> selection(Slots &windows, const char *name)
     if (!page || !page->isLoaded())
         return selected;
     for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
-        if (page->Option1(index)->isChecked())
+        if (page->answerButton(index)->isChecked())
             selected << index;
     }
     return selected;
@@ -161,12 +160,12 @@ public:
     QString closeLast()
     {
         Slots &w = *m_program.windows;
-        if (w.peek("MDIForm1") && w.mdiForm1().isLoaded()) {
-            w.mdiForm1().container()->close();
+        if (w.peek("MDIForm1") && w.frame().isLoaded()) {
+            w.frame().container()->close();
             return QStringLiteral("close the frame");
         }
-        if (w.form1().isLoaded())
-            w.form1().container()->close();
+        if (w.intro().isLoaded())
+            w.intro().container()->close();
         return QStringLiteral("close the intro window");
     }
 
@@ -187,9 +186,9 @@ private:
     {
         Slots &w = *m_program.windows;
         QList<QMdiSubWindow *> children;
-        if (!w.peek("MDIForm1") || !w.mdiForm1().isLoaded())
+        if (!w.peek("MDIForm1") || !w.frame().isLoaded())
             return children;
-        for (QMdiSubWindow *child : w.mdiForm1().workspace()->subWindowList()) {
+        for (QMdiSubWindow *child : w.frame().workspace()->subWindowList()) {
             if (child->isVisible())
                 children << child;
         }
@@ -336,9 +335,9 @@ private:
     QString resizeFrame()
     {
         Slots &w = *m_program.windows;
-        if (!w.peek("MDIForm1") || !w.mdiForm1().isVisible())
+        if (!w.peek("MDIForm1") || !w.frame().isVisible())
             return QStringLiteral("resize: no frame");
-        QWidget *frame = w.mdiForm1().container();
+        QWidget *frame = w.frame().container();
         switch (pick(4)) {
         case 0:
             frame->showMinimized();
@@ -451,7 +450,7 @@ private slots:
         for (int event = 0; event <= events; ++event) {
             const QList<int> firstPage = selection(w, "Form2");
             const QList<int> secondPage = selection(w, "Form3");
-            const int resultLoads = w.peek("Form4") ? w.form4().loadCount() : 0;
+            const int resultLoads = w.peek("Form4") ? w.result().loadCount() : 0;
 
             log << QStringLiteral("%1: %2").arg(event).arg(event < events ? user.act()
                                                                           : user.closeLast());
@@ -500,12 +499,12 @@ private:
                 }
             }
         }
-        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().cboAddress()->count() > 1)
+        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().addressBox()->count() > 1)
             return QStringLiteral("the address list holds %1 entries")
-                .arg(w.browser().cboAddress()->count());
-        if (w.peek("Form4") && w.form4().loadCount() != resultLoads && w.form4().isLoaded()) {
+                .arg(w.browser().addressBox()->count());
+        if (w.peek("Form4") && w.result().loadCount() != resultLoads && w.result().isLoaded()) {
             const QString expected = QString::number(points(firstPage, secondPage));
-            const QString shown = w.form4().Label5()->text();
+            const QString shown = w.result().scoreLabel()->text();
             if (shown != expected) {
                 return QStringLiteral("result shows %1, the selections were worth %2")
                     .arg(shown, expected);

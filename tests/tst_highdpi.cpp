@@ -5,12 +5,11 @@
 #include "support/childprogram.h"
 
 #include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
 #include "toolkit/optionbutton.h"
@@ -186,16 +185,16 @@ int measure()
 {
     prepareChildProgram();
     Slots windows;
-    windows.form1().show();
-    windows.mdiForm1().show();
-    windows.form3().show();
-    windows.form4().show();
+    windows.intro().show();
+    windows.frame().show();
+    windows.secondPage().show();
+    windows.result().show();
     windows.browser().show();
 
     QJsonObject all;
     for (tk::Window *window : std::initializer_list<tk::Window *>{
-             &windows.form1(), &windows.mdiForm1(), &windows.form2(), &windows.form3(),
-             &windows.form4(), &windows.browser()})
+             &windows.intro(), &windows.frame(), &windows.firstPage(), &windows.secondPage(),
+             &windows.result(), &windows.browser()})
         all.insert(window->name(), measureWindow(*window));
     all.insert("dpr", qApp->devicePixelRatio());
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);

@@ -4,11 +4,10 @@
 
 #include "app/program.h"
 #include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/mdiform1.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
@@ -56,20 +55,20 @@ int runScenario(int &argc, char **argv, const QString &scenario)
     hooks.started = [&](Slots &windows) {
         QTimer::singleShot(50, qApp, [&windows, scenario] {
             if (scenario == "close-intro")
-                windows.form1().container()->close();
+                windows.intro().container()->close();
             else
-                windows.form1().Command1()->click();
+                windows.intro().takeTestButton()->click();
         });
         // On to the store, whose busy poll fails at its first tick and goes on ticking.
         if (scenario == "fail-tick") {
             QTimer::singleShot(100, qApp, [&windows] {
-                windows.form2().Command1()->click();
-                windows.form3().Command1()->click();
-                windows.form4().Command1()->click();
+                windows.firstPage().nextButton()->click();
+                windows.secondPage().nextButton()->click();
+                windows.result().helpButton()->click();
             });
         }
         if (scenario == "close-frame")
-            QTimer::singleShot(150, qApp, [&windows] { windows.mdiForm1().container()->close(); });
+            QTimer::singleShot(150, qApp, [&windows] { windows.frame().container()->close(); });
     };
     const int status = rq::runProgram(argc, argv, hooks);
     std::printf("boxes=%d text=%s\n", boxes, qPrintable(lastText.replace('\n', ' ')));

@@ -1,7 +1,7 @@
 // The result window: its layout and legend, and the score and rating it shows after the quiz.
 #include "support/quizwalk.h"
 
-#include "forms/frmbrowser.h"
+#include "forms/browserwindow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/line.h"
 
@@ -18,19 +18,19 @@ QRect px(const QRect &twips)
 class ShowRecorder : public QObject
 {
 public:
-    explicit ShowRecorder(Form4 &window) : m_window(window) {}
+    explicit ShowRecorder(ResultWindow &window) : m_window(window) {}
     QStringList seen;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Show && seen.isEmpty())
-            seen << m_window.Label5()->text() << m_window.Label7()->text();
+            seen << m_window.scoreLabel()->text() << m_window.ratingLabel()->text();
         return false;
     }
 
 private:
-    Form4 &m_window;
+    ResultWindow &m_window;
 };
 
 QString element(const char *name, int index)
@@ -64,14 +64,14 @@ private slots:
         QFETCH(QString, rating);
         takeTheQuiz(*m_program, rows);
         Slots &w = *m_program->windows;
-        QVERIFY(w.form4().isVisible());
-        QVERIFY(!w.form2().isVisible());
-        QVERIFY(!w.form3().isVisible());
-        QCOMPARE(w.form2().loadCount(), 1); // the pages the user filled in, not new ones
-        QCOMPARE(w.form3().loadCount(), 1);
-        QCOMPARE(w.form4().Label5()->text(), total);
-        QCOMPARE(w.form4().Label7()->text(), rating);
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        QVERIFY(w.result().isVisible());
+        QVERIFY(!w.firstPage().isVisible());
+        QVERIFY(!w.secondPage().isVisible());
+        QCOMPARE(w.firstPage().loadCount(), 1); // the pages the user filled in, not new ones
+        QCOMPARE(w.secondPage().loadCount(), 1);
+        QCOMPARE(w.result().scoreLabel()->text(), total);
+        QCOMPARE(w.result().ratingLabel()->text(), rating);
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
     }
 
     void storedCaptionsAreNeverSeen()
@@ -81,8 +81,8 @@ private slots:
         m_program->windows->loadObserver = [&](tk::Window &window) {
             if (window.name() != "Form4")
                 return;
-            auto &result = static_cast<Form4 &>(window);
-            stored << result.Label5()->text() << result.Label7()->text();
+            auto &result = static_cast<ResultWindow &>(window);
+            stored << result.scoreLabel()->text() << result.ratingLabel()->text();
             recorder = std::make_unique<ShowRecorder>(result);
             window.container()->installEventFilter(recorder.get());
         };
@@ -90,53 +90,53 @@ private slots:
         QCOMPARE(stored, QStringList({"Label5", "Label7"})); // as the window defines them
         QVERIFY(recorder);
         QCOMPARE(recorder->seen, QStringList({"29", "Budding Cassonova"}));
-        m_program->windows->form4().container()->removeEventFilter(recorder.get());
+        m_program->windows->result().container()->removeEventFilter(recorder.get());
     }
 
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
         Slots &w = *m_program->windows;
         m_program->start();
-        ProgramFixture::click(w.form1().Command1());
-        answerPage(w.form2(), {1, 1, 1, 1, 1});
+        ProgramFixture::click(w.intro().takeTestButton());
+        answerPage(w.firstPage(), {1, 1, 1, 1, 1});
         QCOMPARE(w.peek("Form3"), nullptr);
-        tk::runHandler([&] { w.form4().show(); });
+        tk::runHandler([&] { w.result().show(); });
         QVERIFY(w.peek("Form3"));
-        QVERIFY(w.form3().isLoaded());
-        QVERIFY(!w.form3().isVisible());
-        QCOMPARE(selectedAnswers(w.form3()), QList<int>());
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("15"));
-        QCOMPARE(w.form4().Label7()->text(), QStringLiteral("Average Schlupp"));
+        QVERIFY(w.secondPage().isLoaded());
+        QVERIFY(!w.secondPage().isVisible());
+        QCOMPARE(selectedAnswers(w.secondPage()), QList<int>());
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("15"));
+        QCOMPARE(w.result().ratingLabel()->text(), QStringLiteral("Average Schlupp"));
         // The page loaded out of sight keeps no keyboard focus.
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
     }
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
         Slots &w = *m_program->windows;
         m_program->start();
-        ProgramFixture::click(w.form1().Command1());
-        answerPage(w.form2(), {1, 1, 1, 1, 1});
-        ProgramFixture::click(w.form2().Command1());
-        answerPage(w.form3(), {2, 2, 2, 2, 3});
-        w.form2().subWindow()->close(); // the only way a page loses its answers
-        QTRY_VERIFY(!w.form2().isLoaded());
-        ProgramFixture::click(w.form3().Command1());
-        QCOMPARE(w.form2().loadCount(), 2);
-        QVERIFY(!w.form2().isVisible());
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("9"));
-        QCOMPARE(w.form4().Label7()->text(), QStringLiteral("Potential Dufus"));
+        ProgramFixture::click(w.intro().takeTestButton());
+        answerPage(w.firstPage(), {1, 1, 1, 1, 1});
+        ProgramFixture::click(w.firstPage().nextButton());
+        answerPage(w.secondPage(), {2, 2, 2, 2, 3});
+        w.firstPage().subWindow()->close(); // the only way a page loses its answers
+        QTRY_VERIFY(!w.firstPage().isLoaded());
+        ProgramFixture::click(w.secondPage().nextButton());
+        QCOMPARE(w.firstPage().loadCount(), 2);
+        QVERIFY(!w.firstPage().isVisible());
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("9"));
+        QCOMPARE(w.result().ratingLabel()->text(), QStringLiteral("Potential Dufus"));
     }
 
     void windowFont()
     {
         takeTheQuiz(*m_program, {});
-        const QFont font = m_program->windows->form4().client()->font();
+        const QFont font = m_program->windows->result().client()->font();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 18.0);
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(font.italic());
-        QCOMPARE(m_program->windows->form4().caption(), QString());
+        QCOMPARE(m_program->windows->result().caption(), QString());
     }
 
     void controls_data()
@@ -194,7 +194,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(QString, caption);
         takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QWidget *client = m_program->windows->result().client();
         auto *control = client->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), client);
@@ -217,7 +217,7 @@ private slots:
     {
         takeTheQuiz(*m_program, {});
         QStringList frontToBack;
-        for (QObject *child : m_program->windows->form4().client()->children()) {
+        for (QObject *child : m_program->windows->result().client()->children()) {
             if (child->isWidgetType())
                 frontToBack.prepend(child->objectName());
         }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
         takeTheQuiz(*m_program, {});
-        QWidget *at = m_program->windows->form4().client()->childAt(twips / 15);
+        QWidget *at = m_program->windows->result().client()->childAt(twips / 15);
         QVERIFY(at);
         QCOMPARE(at->objectName(), front);
     }
@@ -263,7 +263,7 @@ private slots:
         QFETCH(int, y);
         QFETCH(int, overLabel);
         takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QWidget *client = m_program->windows->result().client();
         auto *line = client->findChild<tk::Line *>(name);
         QVERIFY(line);
         QCOMPARE(line->from(), QPoint(0, y / 15));
@@ -281,7 +281,7 @@ private slots:
     void closingNoteIsCutAtTheEdge()
     {
         takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QWidget *client = m_program->windows->result().client();
         auto *note = client->findChild<QLabel *>("Label8");
         QVERIFY(note->geometry().right() >= client->width());
         QCOMPARE(client->size(), QSize(7980 / 15, 6750 / 15));
@@ -290,7 +290,7 @@ private slots:
     void clickingTheClosingNoteDoesNothing()
     {
         takeTheQuiz(*m_program, {});
-        Form4 &result = m_program->windows->form4();
+        ResultWindow &result = m_program->windows->result();
         QWidget *client = result.client();
         QWidget *hit = clickAt(client, client->findChild<QLabel *>("Label8")->geometry().center());
         QCOMPARE(hit->objectName(), QStringLiteral("Label8"));
@@ -301,7 +301,7 @@ private slots:
     void legendIsTheSameWhateverTheScore()
     {
         takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        QWidget *client = m_program->windows->form4().client();
+        QWidget *client = m_program->windows->result().client();
         QStringList ranges;
         for (int i = 0; i < 5; ++i)
             ranges << client->findChild<QLabel *>(element("Label2", i))->text();

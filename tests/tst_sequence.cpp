@@ -2,12 +2,11 @@
 // hides and shows, and what a failing step does.
 #include "support/fixture.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -89,8 +88,8 @@ private slots:
         Slots &w = *m_program->windows;
         for (const QString &name : kAllWindows)
             QCOMPARE(w.peek(name) != nullptr, name == "Form1");
-        QVERIFY(w.form1().isLoaded());
-        QVERIFY(w.form1().isVisible());
+        QVERIFY(w.intro().isLoaded());
+        QVERIFY(w.intro().isVisible());
         QCOMPARE(m_loads, QStringList{"Form1"});
         QVERIFY(m_program->reports.isEmpty());
     }
@@ -131,9 +130,9 @@ private slots:
         }
         QCOMPARE(m_loads, loaded); // each load once, in the order of the walk
         if (steps > 0) {
-            QVERIFY(w.mdiForm1().container()->isWindow());
-            QVERIFY(w.mdiForm1().container()->windowState() & Qt::WindowMaximized);
-            QMdiSubWindow *active = w.mdiForm1().workspace()->activeSubWindow();
+            QVERIFY(w.frame().container()->isWindow());
+            QVERIFY(w.frame().container()->windowState() & Qt::WindowMaximized);
+            QMdiSubWindow *active = w.frame().workspace()->activeSubWindow();
             QVERIFY(active);
             QCOMPARE(active, w.peek(visible.last())->subWindow());
         }
@@ -180,7 +179,8 @@ private slots:
             if (window.name() != "MDIForm1")
                 return;
             auto *probe = new ShowProbe([&] {
-                holdingPage = w.peek("Form2") && w.form2().isLoaded() && w.form2().isVisible();
+                holdingPage =
+                    w.peek("Form2") && w.firstPage().isLoaded() && w.firstPage().isVisible();
             });
             probe->setParent(window.container());
             window.container()->installEventFilter(probe);
@@ -193,7 +193,7 @@ private slots:
     {
         m_program->start();
         walk(1);
-        QMdiSubWindow *page = m_program->windows->form2().subWindow();
+        QMdiSubWindow *page = m_program->windows->firstPage().subWindow();
         QCOMPARE(page->pos(), QPoint(0, 0));
         QCOMPARE(page->mdiArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
@@ -285,28 +285,28 @@ private slots:
         QCOMPARE(m_program->reports.first().number(), 7);
         QCOMPARE(m_program->reports.first().message(),
                  QStringLiteral("Run-time error '7':\n\nOut of memory"));
-        QVERIFY(m_program->windows->form2().isVisible()); // the Hide after the Show never ran
+        QVERIFY(m_program->windows->firstPage().isVisible()); // the Hide after the Show never ran
         QVERIFY(tk::runtimeErrors::hasEnded());
 
         // The program is ending: no handler runs any more.
-        ProgramFixture::click(m_program->windows->form2().Command1());
+        ProgramFixture::click(m_program->windows->firstPage().nextButton());
         QCOMPARE(m_program->reports.size(), 1);
-        QVERIFY(m_program->windows->form2().isVisible());
+        QVERIFY(m_program->windows->firstPage().isVisible());
     }
 
     void closingAChildUnloadsItAndTheNextUseLoadsAfresh()
     {
         m_program->start();
         walk(1);
-        Form2 &page = m_program->windows->form2();
-        QPointer<QPushButton> button = page.Command1();
+        QuestionPage &page = m_program->windows->firstPage();
+        QPointer<QPushButton> button = page.nextButton();
         QSignalSpy unloaded(&page, &tk::Window::unloaded);
         page.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(button.isNull());
         QVERIFY(!page.isLoaded());
         QCOMPARE(m_program->windows->peek("Form2"), &page); // the instance is kept
-        QVERIFY(page.Command1());                           // a use of the controls loads it again
+        QVERIFY(page.nextButton());                         // a use of the controls loads it again
         QCOMPARE(page.loadCount(), 2);
     }
 
@@ -322,8 +322,8 @@ private slots:
         QFETCH(int, steps);
         m_program->start();
         walk(steps);
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
         for (const char *name : {"Form2", "Form3", "Form4", "frmBrowser"}) {
             if (tk::Window *child = m_program->windows->peek(name))
                 QVERIFY2(!child->isLoaded(), name);
@@ -335,9 +335,9 @@ private slots:
     void closingTheIntroWindowEndsTheProgram()
     {
         m_program->start();
-        m_program->windows->form1().container()->close();
+        m_program->windows->intro().container()->close();
         QCOMPARE(visibleTopLevels(), 0);
-        QTRY_VERIFY(!m_program->windows->form1().isLoaded());
+        QTRY_VERIFY(!m_program->windows->intro().isLoaded());
         QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
     }
 
@@ -364,14 +364,14 @@ private:
     {
         Slots &w = *m_program->windows;
         for (int i = 0; i < count; ++i) {
-            if (w.form1().isVisible())
-                ProgramFixture::click(w.form1().Command1());
-            else if (w.peek("Form2") && w.form2().isVisible())
-                ProgramFixture::click(w.form2().Command1());
-            else if (w.peek("Form3") && w.form3().isVisible())
-                ProgramFixture::click(w.form3().Command1());
-            else if (w.peek("Form4") && w.form4().isVisible())
-                ProgramFixture::click(w.form4().Command1());
+            if (w.intro().isVisible())
+                ProgramFixture::click(w.intro().takeTestButton());
+            else if (w.peek("Form2") && w.firstPage().isVisible())
+                ProgramFixture::click(w.firstPage().nextButton());
+            else if (w.peek("Form3") && w.secondPage().isVisible())
+                ProgramFixture::click(w.secondPage().nextButton());
+            else if (w.peek("Form4") && w.result().isVisible())
+                ProgramFixture::click(w.result().helpButton());
             else
                 QFAIL("no window with a button to press");
         }

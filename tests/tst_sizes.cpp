@@ -6,11 +6,10 @@
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
 
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -117,8 +116,8 @@ private slots:
         m_program->start();
         QtMessageRecorder messages;
         const std::function<QAbstractButton *()> buttons[] = {
-            [&] { return w.form1().Command1(); }, [&] { return w.form2().Command1(); },
-            [&] { return w.form3().Command1(); }, [&] { return w.form4().Command1(); }};
+            [&] { return w.intro().takeTestButton(); }, [&] { return w.firstPage().nextButton(); },
+            [&] { return w.secondPage().nextButton(); }, [&] { return w.result().helpButton(); }};
         for (int i = 0; i < steps; ++i)
             ProgramFixture::click(buttons[i]());
         tk::Window *child = nullptr;
@@ -130,7 +129,7 @@ private slots:
         }
         QVERIFY(child);
         const QSize childClient = child->client()->size();
-        QWidget *frame = w.mdiForm1().container();
+        QWidget *frame = w.frame().container();
         QWidget *window = w.peek(resized)->container();
 
         for (const Step &step : kSteps) {
@@ -152,16 +151,16 @@ private slots:
 
 private:
     // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
-    static void checkBrowserLayout(frmBrowser &window, const QString &at)
+    static void checkBrowserLayout(BrowserWindow &window, const QString &at)
     {
         const QSize client = window.client()->size();
         if (window.container()->isMinimized())
             return;
         const int width = std::max(0, window.twips(client.width()) - 100);
         const int height = std::max(0, window.twips(client.height()) - 775);
-        QVERIFY2(window.cboAddress()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.brwWebBrowser()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.brwWebBrowser()->height() == window.px(height), qPrintable(at));
+        QVERIFY2(window.addressBox()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.webBrowser()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.webBrowser()->height() == window.px(height), qPrintable(at));
     }
 
     std::unique_ptr<ProgramFixture> m_program;

@@ -4,8 +4,8 @@
 #include "support/fixture.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
 
 #include <QComboBox>
@@ -175,14 +175,14 @@ private slots:
 
     void captionWhileASlowPageLoads()
     {
-        frmBrowser &window = open(m_server.url("/slow"));
+        BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_COMPARE(window.caption(), kWorking);
-        QVERIFY(window.timTimer()->isActive());
+        QVERIFY(window.busyTimer()->isActive());
         m_server.release("/slow");
         QTRY_COMPARE(window.caption(), QStringLiteral("Slow page"));
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
-        QCOMPARE(window.cboAddress()->count(), 1);
+        QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -201,19 +201,19 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, caption);
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
 
         typeIntoAddressBox(window, typed);
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
-        QVERIFY(window.timTimer()->isActive());
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        QVERIFY(window.busyTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QTRY_VERIFY2(QRegularExpression(caption).match(window.caption()).hasMatch(),
                      qPrintable(window.caption()));
-        QCOMPARE(window.cboAddress()->currentText(), typed);
-        QCOMPARE(window.cboAddress()->count(), 1);
-        QCOMPARE(window.cboAddress()->itemText(0), m_server.url("/titled"));
+        QCOMPARE(window.addressBox()->currentText(), typed);
+        QCOMPARE(window.addressBox()->count(), 1);
+        QCOMPARE(window.addressBox()->itemText(0), m_server.url("/titled"));
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -223,39 +223,39 @@ private slots:
         // manager to hand the focus back.
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        frmBrowser &window = open(m_server.url("/titled"));
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        BrowserWindow &window = open(m_server.url("/titled"));
+        QWidget *frame = m_program->windows->frame().container();
         QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
         QTRY_COMPARE(QApplication::activeWindow(), frame);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.cboAddress()->hasFocus());
+        QTRY_VERIFY(window.addressBox()->hasFocus());
     }
 
     void altAMovesFocusFromThePageToTheBox()
     {
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        QWidget *frame = m_program->windows->frame().container();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
-        QVERIFY(window.brwWebBrowser()->hasFocus()); // the first control in tab order
+        QVERIFY(window.webBrowser()->hasFocus()); // the first control in tab order
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.cboAddress()->hasFocus());
+        QTRY_VERIFY(window.addressBox()->hasFocus());
     }
 
     void followingALinkNeverShowsWorking()
     {
-        frmBrowser &window = open(m_server.url("/linking"));
+        BrowserWindow &window = open(m_server.url("/linking"));
         QTRY_COMPARE(window.caption(), QStringLiteral("Linking page"));
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         m_captions.clear();
 
-        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
+        auto *view = window.webBrowser()->findChild<QWebEngineView *>();
         QVERIFY(view);
         view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
         QTRY_VERIFY(m_server.wasRequested("/linked"));
-        QVERIFY(window.brwWebBrowser()->Busy());
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(window.webBrowser()->Busy());
+        QVERIFY(!window.busyTimer()->isActive());
         m_server.release("/linked");
         QTRY_COMPARE(window.caption(), QStringLiteral("Linked page"));
         QCOMPARE(m_captions, QStringList{"Linked page"});
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(int, width);
         QFETCH(int, height);
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QMdiSubWindow *sub = window.subWindow();
         QWidget *area = window.client();
         const QSize pixels(window.px(client.width()), window.px(client.height()));
@@ -299,23 +299,23 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
         if (width < 0)
             return;
-        QCOMPARE(window.cboAddress()->width(), window.px(width));
-        QCOMPARE(window.brwWebBrowser()->width(), window.px(width));
-        QCOMPARE(window.brwWebBrowser()->height(), window.px(height));
-        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
-        QCOMPARE(window.picAddress()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
-        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
-        QCOMPARE(view->size(), window.brwWebBrowser()->size());
+        QCOMPARE(window.addressBox()->width(), window.px(width));
+        QCOMPARE(window.webBrowser()->width(), window.px(width));
+        QCOMPARE(window.webBrowser()->height(), window.px(height));
+        QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(window.addressPanel()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
+        auto *view = window.webBrowser()->findChild<QWebEngineView *>();
+        QCOMPARE(view->size(), window.webBrowser()->size());
     }
 
     void closingTheFrameMidLoad()
     {
-        frmBrowser &window = open(m_server.url("/slow"));
+        BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_VERIFY(m_server.wasRequested("/slow"));
         QTRY_COMPARE(window.caption(), kWorking);
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
         QVERIFY(!window.isLoaded());
         QCOMPARE(visibleTopLevels(), 0);
         QVERIFY(m_program->reports.isEmpty());
@@ -341,7 +341,7 @@ private:
         return browser;
     }
 
-    frmBrowser &open(const QString &store)
+    BrowserWindow &open(const QString &store)
     {
         return openBrowser(*m_program->windows, store, m_captions);
     }

@@ -5,12 +5,11 @@
 #include "support/shown.h"
 
 #include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
 #include "toolkit/controls.h"
@@ -118,11 +117,11 @@ int main(int argc, char *argv[])
 
     Slots windows;
     QJsonArray described;
-    described.append(describe(windows.form1()));
-    described.append(describe(windows.mdiForm1()));
-    described.append(describe(windows.form2()));
-    described.append(describe(windows.form3()));
-    described.append(describe(windows.form4()));
+    described.append(describe(windows.intro()));
+    described.append(describe(windows.frame()));
+    described.append(describe(windows.firstPage()));
+    described.append(describe(windows.secondPage()));
+    described.append(describe(windows.result()));
     described.append(describe(windows.browser()));
 
     const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};

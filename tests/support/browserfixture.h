@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/slots.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 
 // Opens the browser window inside the frame on a store address of the test's choosing, and
 // records every change of its caption into `captions`.
-inline frmBrowser &openBrowser(Slots &windows, const QString &store, QStringList &captions)
+inline BrowserWindow &openBrowser(Slots &windows, const QString &store, QStringList &captions)
 {
-    windows.mdiForm1().show();
+    windows.frame().show();
     windows.browser().setStoreAddress(store);
     windows.browser().show();
     QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
@@ -28,9 +28,9 @@ inline frmBrowser &openBrowser(Slots &windows, const QString &store, QStringList
 
 // Types into the address box as the keyboard does: the keys go to the box, which has the focus
 // (its line edit only gets them from the box). Replaces what the box held.
-inline void typeIntoAddressBox(frmBrowser &window, const QString &text)
+inline void typeIntoAddressBox(BrowserWindow &window, const QString &text)
 {
-    QComboBox *box = window.cboAddress();
+    QComboBox *box = window.addressBox();
     box->lineEdit()->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/slots.h"
-#include "forms/form1.h"
+#include "forms/introwindow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QAbstractButton>
@@ -35,7 +35,7 @@ public:
     // The toolkit's start: show the intro window, as main() does.
     void start()
     {
-        tk::runHandler([this] { windows->form1().show(); });
+        tk::runHandler([this] { windows->intro().show(); });
     }
 
     static void click(QAbstractButton *button)

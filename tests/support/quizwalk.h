@@ -4,9 +4,8 @@
 #include "support/answersets.h"
 #include "support/fixture.h"
 
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "toolkit/optionbutton.h"
 
 #include <QPushButton>
@@ -27,7 +26,7 @@ inline void answerPage(QuestionPage &page, const QList<int> &rows)
 {
     for (int question = 0; question < 5; ++question) {
         if (const int row = rows.value(question))
-            ProgramFixture::click(page.Option1(indexInRow(question, row)));
+            ProgramFixture::click(page.answerButton(indexInRow(question, row)));
     }
 }
 
@@ -36,11 +35,11 @@ inline void takeTheQuiz(ProgramFixture &program, const QList<int> &rows)
 {
     Slots &w = *program.windows;
     program.start();
-    ProgramFixture::click(w.form1().Command1());
-    answerPage(w.form2(), rows.mid(0, 5));
-    ProgramFixture::click(w.form2().Command1());
-    answerPage(w.form3(), rows.mid(5, 5));
-    ProgramFixture::click(w.form3().Command1());
+    ProgramFixture::click(w.intro().takeTestButton());
+    answerPage(w.firstPage(), rows.mid(0, 5));
+    ProgramFixture::click(w.firstPage().nextButton());
+    answerPage(w.secondPage(), rows.mid(5, 5));
+    ProgramFixture::click(w.secondPage().nextButton());
 }
 
 // The Option1 indexes selected on a page.
@@ -48,7 +47,7 @@ inline QList<int> selectedAnswers(QuestionPage &page)
 {
     QList<int> selected;
     for (int index = 0; index < 20; ++index) {
-        if (page.Option1(index)->isChecked())
+        if (page.answerButton(index)->isChecked())
             selected << index;
     }
     return selected;

@@ -1,9 +1,8 @@
-#include "form4.h"
+#include "resultwindow.h"
 
 #include "app/slots.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/frmbrowser.h"
+#include "forms/browserwindow.h"
+#include "forms/questionpage.h"
 #include "quiz/scoring.h"
 #include "resources/heart.h"
 #include "toolkit/accessibility.h"
@@ -44,105 +43,106 @@ QLabel *label(const tk::Window &window, QWidget *client, const QString &name,
 }
 } // namespace
 
-Form4::Form4(Slots &windows)
+ResultWindow::ResultWindow(Slots &windows)
     : tk::Window(windows, QStringLiteral("Form4"), definition()), m_slots(windows)
 {}
 
-QPushButton *Form4::Command1()
+QPushButton *ResultWindow::helpButton()
 {
     client();
-    return m_controls.Command1;
+    return m_controls.help;
 }
 
-QLabel *Form4::Label5()
+QLabel *ResultWindow::scoreLabel()
 {
     client();
-    return m_controls.Label5;
+    return m_controls.score;
 }
 
-QLabel *Form4::Label7()
+QLabel *ResultWindow::ratingLabel()
 {
     client();
-    return m_controls.Label7;
+    return m_controls.rating;
 }
 
-void Form4::createControls(QWidget *client)
+void ResultWindow::createControls(QWidget *client)
 {
     Controls &c = m_controls;
     // Created from the back of the stacking order to the front: legend row 0 first, each
     // description behind its band, then the lines, the labels and the button in front of them.
     for (const quiz::LegendBand &band : quiz::legend()) {
         const auto i = std::size_t(band.index);
-        c.Label1[i] =
+        c.bandDescriptions[i] =
             label(*this, client, tk::arrayElementName(QStringLiteral("Label1"), band.index),
                   QString::fromLatin1(band.description), &kSmallFont, quiz::kDescriptionLabel.left,
                   band.top, quiz::kDescriptionLabel.width, quiz::kDescriptionLabel.height);
-        c.Label2[i] =
+        c.bandRanges[i] =
             label(*this, client, tk::arrayElementName(QStringLiteral("Label2"), band.index),
                   QString::fromLatin1(band.range), &kSmallFont, quiz::kRangeLabel.left, band.top,
                   quiz::kRangeLabel.width, quiz::kRangeLabel.height);
     }
-    c.Line1 = new tk::Line(client);
-    c.Line1->setObjectName(QStringLiteral("Line1"));
-    tk::placeLineTwips(*this, c.Line1, 0, 3840, 8280, 3840);
-    c.Line2 = new tk::Line(client);
-    c.Line2->setObjectName(QStringLiteral("Line2"));
-    tk::placeLineTwips(*this, c.Line2, 0, 720, 8280, 720);
+    c.legendBottom = new tk::Line(client);
+    c.legendBottom->setObjectName(QStringLiteral("Line1"));
+    tk::placeLineTwips(*this, c.legendBottom, 0, 3840, 8280, 3840);
+    c.legendTop = new tk::Line(client);
+    c.legendTop->setObjectName(QStringLiteral("Line2"));
+    tk::placeLineTwips(*this, c.legendTop, 0, 720, 8280, 720);
 
-    c.Label3 = label(*this, client, QStringLiteral("Label3"), QStringLiteral("Scoring:"),
-                     &kSmallFont, 120, 360, 1335, 255);
-    c.Label4 = label(*this, client, QStringLiteral("Label4"), QStringLiteral("Your Score:"),
-                     &kSmallFont, 2880, 120, 3015, 495);
-    c.Label5 = label(*this, client, QStringLiteral("Label5"), QStringLiteral("Label5"), &kScoreFont,
-                     4080, 120, 1695, 495);
-    c.Label6 = label(*this, client, QStringLiteral("Label6"), QStringLiteral("You are a:"),
-                     &kSmallFont, 120, 3960, 2295, 375);
-    c.Label7 = label(*this, client, QStringLiteral("Label7"), QStringLiteral("Label7"), nullptr,
+    c.scoringCaption = label(*this, client, QStringLiteral("Label3"), QStringLiteral("Scoring:"),
+                             &kSmallFont, 120, 360, 1335, 255);
+    c.scoreCaption = label(*this, client, QStringLiteral("Label4"), QStringLiteral("Your Score:"),
+                           &kSmallFont, 2880, 120, 3015, 495);
+    c.score = label(*this, client, QStringLiteral("Label5"), QStringLiteral("Label5"), &kScoreFont,
+                    4080, 120, 1695, 495);
+    c.ratingCaption = label(*this, client, QStringLiteral("Label6"), QStringLiteral("You are a:"),
+                            &kSmallFont, 120, 3960, 2295, 375);
+    c.rating = label(*this, client, QStringLiteral("Label7"), QStringLiteral("Label7"), nullptr,
                      1080, 3960, 3135, 735);
-    c.Label8 = label(*this, client, QStringLiteral("Label8"),
-                     QStringLiteral("No matter how you scored, we could all use a little help in "
-                                    "the romance department this Valentine's Day. Click here for "
-                                    "assistance."),
-                     &kNoteFont, 600, 4920, 8295, 615);
+    c.closingNote =
+        label(*this, client, QStringLiteral("Label8"),
+              QStringLiteral("No matter how you scored, we could all use a little help in "
+                             "the romance department this Valentine's Day. Click here for "
+                             "assistance."),
+              &kNoteFont, 600, 4920, 8295, 615);
     // A screen reader reads the score and the rating with what they are.
-    tk::captionFor(c.Label4, c.Label5);
-    tk::captionFor(c.Label6, c.Label7);
+    tk::captionFor(c.scoreCaption, c.score);
+    tk::captionFor(c.ratingCaption, c.rating);
 
-    c.Command1 = tk::createCommandButton(client, QStringLiteral("Command1"),
-                                         QStringLiteral("Emergency Valentine Help"));
-    tk::setControlFont(c.Command1, kNoteFont);
-    tk::placeTwips(*this, c.Command1, 2520, 5640, 3015, 735);
-    connect(c.Command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    c.help = tk::createCommandButton(client, QStringLiteral("Command1"),
+                                     QStringLiteral("Emergency Valentine Help"));
+    tk::setControlFont(c.help, kNoteFont);
+    tk::placeTwips(*this, c.help, 2520, 5640, 3015, 735);
+    connect(c.help, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
 
     // The store is the only way on from here: ready its engine while the user reads the score,
     // so that the button does not wait for the engine's libraries and OpenGL.
     tk::prepareWebBrowserOncePainted(client);
 }
 
-void Form4::Form_Load()
+void ResultWindow::Form_Load()
 {
     // Each button is read through its page's slot, which creates and loads a page that is gone.
     const quiz::Variant firstPage = quiz::pageSubtotal(
-        1, [this](int index) { return m_slots.form2().Option1(index)->isChecked(); });
+        1, [this](int index) { return m_slots.firstPage().answerButton(index)->isChecked(); });
     const quiz::Variant secondPage = quiz::pageSubtotal(
-        2, [this](int index) { return m_slots.form3().Option1(index)->isChecked(); });
-    m_controls.Label5->setText((firstPage + secondPage).toText());
+        2, [this](int index) { return m_slots.secondPage().answerButton(index)->isChecked(); });
+    m_controls.score->setText((firstPage + secondPage).toText());
 
     // The rating comes from the score label's text, not from the sum.
     quiz::runRatingTests([this] { return score(); },
-                         [this](const QString &rating) { m_controls.Label7->setText(rating); });
+                         [this](const QString &rating) { m_controls.rating->setText(rating); });
 }
 
-double Form4::score() const
+double ResultWindow::score() const
 {
-    const std::optional<double> value = quiz::textToDouble(m_controls.Label5->text());
+    const std::optional<double> value = quiz::textToDouble(m_controls.score->text());
     if (!value)
         throw tk::RuntimeError(tk::errors::kTypeMismatch, QStringLiteral("Type mismatch"));
     return *value;
 }
 
-void Form4::Command1_Click()
+void ResultWindow::Command1_Click()
 {
-    m_slots.form4().hide();
+    m_slots.result().hide();
     m_slots.browser().show();
 }

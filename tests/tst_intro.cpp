@@ -1,7 +1,7 @@
 // The intro window as the user sees it: controls, texts, fonts, focus, and what reacts to clicks.
 #include "support/fixture.h"
 
-#include "forms/form1.h"
+#include "forms/introwindow.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
 
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TestForm1 : public QObject
+class TestIntro : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private slots:
     {
         m_program = std::make_unique<ProgramFixture>();
         m_program->start();
-        m_client = m_program->windows->form1().client();
+        m_client = m_program->windows->intro().client();
         QVERIFY(QTest::qWaitForWindowExposed(m_client));
     }
 
@@ -121,7 +121,7 @@ private slots:
         QWidget *control = m_client->findChild<QWidget *>(name);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseDClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(m_program->windows->form1().isVisible());
+        QVERIFY(m_program->windows->intro().isVisible());
         QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
     }
 
@@ -150,5 +150,5 @@ private:
     QWidget *m_client = nullptr;
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestIntro)
+#include "tst_intro.moc"

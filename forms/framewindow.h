@@ -5,13 +5,13 @@
 class QMdiArea;
 class Slots;
 
-// The frame window: its workspace holds every later window.
-class MDIForm1 final : public tk::Window
+// The frame window (`MDIForm1`): its workspace holds every later window.
+class FrameWindow final : public tk::Window
 {
     Q_OBJECT
 
 public:
-    explicit MDIForm1(Slots &windows);
+    explicit FrameWindow(Slots &windows);
 
     // Loads the frame if needed.
     QMdiArea *workspace();

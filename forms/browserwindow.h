@@ -7,31 +7,31 @@
 class QComboBox;
 class QLabel;
 class QTimer;
-class Slots;
 namespace tk {
 class WebBrowser;
 }
 
-// The store browser window: an address box over an embedded web browser, with a caption that
-// tells what the browser is doing.
-class frmBrowser final : public tk::Window
+// The store browser window (`frmBrowser`): an address box over an embedded web browser, with a
+// caption that tells what the browser is doing.
+class BrowserWindow final : public tk::Window
 {
     Q_OBJECT
 
 public:
-    explicit frmBrowser(Slots &windows);
+    explicit BrowserWindow(tk::WindowHost &host);
 
-    QString StartingAddress;
+    // What the load opened, or nothing while it has not run or the store address is empty.
+    const QString &startingAddress() const { return m_startingAddress; }
 
     // The controls, loading the window first; a control that is gone is a run-time error.
-    tk::WebBrowser *brwWebBrowser();
-    QWidget *picAddress();
-    QLabel *lblAddress();
-    QComboBox *cboAddress();
-    QTimer *timTimer();
+    tk::WebBrowser *webBrowser(); // `brwWebBrowser`
+    QWidget *addressPanel();      // `picAddress`
+    QLabel *addressLabel();       // `lblAddress`
+    QComboBox *addressBox();      // `cboAddress`
+    QTimer *busyTimer();          // `timTimer`, the busy poll
 
     void cboAddress_Click();
-    void cboAddress_KeyPress(short KeyAscii);
+    void cboAddress_KeyPress(QChar key);
     void timTimer_Timer();
     void brwWebBrowser_DownloadComplete();
 
@@ -52,14 +52,14 @@ private:
     // Guarded: the user can close the window, and a handler may still be on its way.
     struct Controls
     {
-        QPointer<tk::WebBrowser> brwWebBrowser;
-        QPointer<QWidget> picAddress;
-        QPointer<QLabel> lblAddress;
-        QPointer<QComboBox> cboAddress;
-        QPointer<QTimer> timTimer;
+        QPointer<tk::WebBrowser> webBrowser;
+        QPointer<QWidget> addressPanel;
+        QPointer<QLabel> addressLabel;
+        QPointer<QComboBox> addressBox;
+        QPointer<QTimer> busyTimer;
     };
 
-    Slots &m_slots;
     QString m_storeAddress;
+    QString m_startingAddress;
     Controls m_controls;
 };

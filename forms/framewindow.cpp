@@ -1,7 +1,7 @@
-#include "mdiform1.h"
+#include "framewindow.h"
 
 #include "app/slots.h"
-#include "forms/form2.h"
+#include "forms/questionpage.h"
 #include "resources/heart.h"
 
 #include <QMdiArea>
@@ -19,17 +19,17 @@ tk::WindowAttributes definition()
 }
 } // namespace
 
-MDIForm1::MDIForm1(Slots &windows)
+FrameWindow::FrameWindow(Slots &windows)
     : tk::Window(windows, QStringLiteral("MDIForm1"), definition()), m_slots(windows)
 {}
 
-QMdiArea *MDIForm1::workspace()
+QMdiArea *FrameWindow::workspace()
 {
     client();
     return m_workspace;
 }
 
-void MDIForm1::createControls(QWidget *client)
+void FrameWindow::createControls(QWidget *client)
 {
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +41,7 @@ void MDIForm1::createControls(QWidget *client)
     layout->addWidget(m_workspace);
 }
 
-void MDIForm1::MDIForm_Load()
+void FrameWindow::MDIForm_Load()
 {
-    m_slots.form2().show();
+    m_slots.firstPage().show();
 }

@@ -4,8 +4,8 @@
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "resources/version.h"
 #include "toolkit/webbrowser.h"
 
@@ -32,7 +32,7 @@ QStringList items(const QComboBox *box)
 }
 } // namespace
 
-class TestFrmBrowser : public QObject
+class TestBrowser : public QObject
 {
     Q_OBJECT
 
@@ -98,54 +98,54 @@ private slots:
         m_script.busyAfterNavigate = busyAtFirstTick;
         m_script.refuse = refuse;
         m_script.pageName = busyAtFirstTick ? QString() : pageName;
-        frmBrowser &window = open(store);
+        BrowserWindow &window = open(store);
 
-        QCOMPARE(window.StartingAddress, store);
+        QCOMPARE(window.startingAddress(), store);
         QCOMPARE(window.caption(), QString()); // nothing stored, nothing shown yet
         QVERIFY(window.isVisible());
         QVERIFY(window.container()->windowState() & Qt::WindowMaximized);
-        QCOMPARE(window.timTimer()->isActive(), polls);
-        QCOMPARE(window.timTimer()->interval(), 5);
-        QCOMPARE(items(window.cboAddress()), list);
-        QCOMPARE(window.cboAddress()->currentText(), text);
+        QCOMPARE(window.busyTimer()->isActive(), polls);
+        QCOMPARE(window.busyTimer()->interval(), 5);
+        QCOMPARE(items(window.addressBox()), list);
+        QCOMPARE(window.addressBox()->currentText(), text);
         QCOMPARE(m_browser->navigations, navigations);
 
         if (busyAtFirstTick && !refuse && polls) {
             QTRY_COMPARE(window.caption(), kWorking);
-            QVERIFY(window.timTimer()->isActive());
+            QVERIFY(window.busyTimer()->isActive());
             m_browser->busy = false; // done, without a download-complete event
             m_browser->script.pageName = pageName;
         }
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, captions);
-        QCOMPARE(items(window.cboAddress()), list); // the start address went in once
+        QCOMPARE(items(window.addressBox()), list); // the start address went in once
         QVERIFY(m_program->reports.isEmpty());
     }
 
     void layoutAfterLoad()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         // Moved, not resized by the load; the resize handler has set its width since.
-        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
-        QCOMPARE(window.cboAddress()->height(), window.px(315));
-        QCOMPARE(window.lblAddress()->geometry(), window.pxRect(45, 60, 3075, 255));
-        QCOMPARE(window.lblAddress()->parentWidget(), window.picAddress());
-        QCOMPARE(window.cboAddress()->parentWidget(), window.picAddress());
-        QCOMPARE(window.picAddress()->geometry(),
+        QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.addressBox()->height(), window.px(315));
+        QCOMPARE(window.addressLabel()->geometry(), window.pxRect(45, 60, 3075, 255));
+        QCOMPARE(window.addressLabel()->parentWidget(), window.addressPanel());
+        QCOMPARE(window.addressBox()->parentWidget(), window.addressPanel());
+        QCOMPARE(window.addressPanel()->geometry(),
                  QRect(0, 0, window.client()->width(), window.px(675)));
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
     }
 
     void downloadCompleteDuringPolling()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         m_browser->script.pageName = QStringLiteral("Half there");
         emit m_browser->DownloadComplete();
         QCOMPARE(window.caption(), QStringLiteral("Half there"));
         QTRY_COMPARE(window.caption(), kWorking); // still busy: the next tick says so again
         m_browser->complete(QStringLiteral("Store home"));
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, (QStringList{kWorking, "Half there", kWorking, "Store home"}));
     }
 
@@ -153,15 +153,15 @@ private slots:
     {
         m_script.busyAfterNavigate = false;
         m_script.pageName = QStringLiteral("Store home");
-        frmBrowser &window = open(kStore);
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        BrowserWindow &window = open(kStore);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         m_captions.clear();
 
         m_browser->busy = true; // a followed link: the engine loads by itself
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(!window.busyTimer()->isActive());
         m_browser->complete(QStringLiteral("Linked page"));
         QCOMPARE(m_captions, QStringList{"Linked page"});
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(!window.busyTimer()->isActive());
         QVERIFY(m_browser->navigations == QStringList{kStore});
     }
 
@@ -211,13 +211,13 @@ private slots:
         QFETCH(int, reports);
 
         m_script.busyAfterNavigate = false;
-        frmBrowser &window = open(kStore);
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        BrowserWindow &window = open(kStore);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         m_browser->navigations.clear();
         m_browser->script.refuse = refuse;
         m_browser->busy = true; // keeps the poll on once started, so it can be seen
 
-        QComboBox *box = window.cboAddress();
+        QComboBox *box = window.addressBox();
         focus(box); // as the user types: into the focused box of the active window
         typeIntoAddressBox(window, typed);
         if (action == "enter")
@@ -227,7 +227,7 @@ private slots:
 
         QCOMPARE(m_browser->navigations, navigations);
         QCOMPARE(box->currentText(), text);
-        QCOMPARE(window.timTimer()->isActive(), polls);
+        QCOMPARE(window.busyTimer()->isActive(), polls);
         QCOMPARE(items(box), QStringList{kStore}); // typed addresses never join the list
         QCOMPARE(m_program->reports.size(), reports);
         if (reports)
@@ -236,12 +236,12 @@ private slots:
 
     void altAMovesFocusToTheBox()
     {
-        frmBrowser &window = open(kStore);
-        focus(window.brwWebBrowser());
-        QCOMPARE(window.lblAddress()->text(), QStringLiteral("&Address:"));
+        BrowserWindow &window = open(kStore);
+        focus(window.webBrowser());
+        QCOMPARE(window.addressLabel()->text(), QStringLiteral("&Address:"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.cboAddress()->hasFocus());
-        QCOMPARE(window.cboAddress()->currentText(), kStore); // the key typed nothing
+        QTRY_VERIFY(window.addressBox()->hasFocus());
+        QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
     void failingSteps_data()
@@ -257,7 +257,7 @@ private slots:
     {
         QFETCH(QString, failing);
         QFETCH(int, reports);
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         if (failing == "Busy on a tick") {
             m_browser->script.failBusy = true;
@@ -278,13 +278,13 @@ private slots:
 
     void closingTheWindowWhilePolling()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         QSignalSpy unloaded(&window, &tk::Window::unloaded);
         window.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(!window.isLoaded());
-        QVERIFY(m_program->windows->mdiForm1().isVisible());
+        QVERIFY(m_program->windows->frame().isVisible());
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -310,31 +310,31 @@ private slots:
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
 
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
-        QCOMPARE(items(window.cboAddress()), QStringList{kStore});
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(items(window.addressBox()), QStringList{kStore});
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(window.caption(), QString());
         QVERIFY(m_program->reports.isEmpty());
 
         typeIntoAddressBox(window, QStringLiteral("www.typed.example"));
-        QCOMPARE(window.cboAddress()->currentText(), QStringLiteral("www.typed.example"));
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
+        QCOMPARE(window.addressBox()->currentText(), QStringLiteral("www.typed.example"));
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
         QVERIFY(m_program->reports.isEmpty()); // refused on Enter: ignored
-        chooseFromList(window.cboAddress(), 0);
+        chooseFromList(window.addressBox(), 0);
         QCOMPARE(m_program->reports.size(), 1); // refused list choice: the standard report
     }
 
 private:
-    frmBrowser &open(const QString &store)
+    BrowserWindow &open(const QString &store)
     {
         return openBrowser(*m_program->windows, store, m_captions);
     }
 
     void focus(QWidget *control)
     {
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        QWidget *frame = m_program->windows->frame().container();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         control->setFocus();
@@ -348,5 +348,5 @@ private:
     QStringList m_captions;
 };
 
-QTEST_MAIN(TestFrmBrowser)
-#include "tst_frmbrowser.moc"
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "toolkit/window.h"
+
+class QLabel;
+class QPushButton;
+class Slots;
+namespace tk {
+class ImageBox;
+}
+
+// The intro window (`Form1`): invites the user to take the quiz.
+class IntroWindow final : public tk::Window
+{
+    Q_OBJECT
+
+public:
+    explicit IntroWindow(Slots &windows);
+
+    void Command1_Click();
+
+    // "Take the Test" (`Command1`).
+    QPushButton *takeTestButton();
+
+protected:
+    void createControls(QWidget *client) override;
+    void controlsDestroyed() override { m_controls = {}; }
+
+private:
+    struct Controls
+    {
+        QLabel *invitation = nullptr;
+        QPushButton *takeTest = nullptr;
+        QLabel *sponsor = nullptr;
+        QLabel *makerAddress = nullptr;
+        tk::ImageBox *heart = nullptr;
+    };
+
+    Slots &m_slots;
+    Controls m_controls;
+};
