@@ -1,8 +1,7 @@
 #include "program.h"
 
 #include "app/identity.h"
-#include "app/slots.h"
-#include "forms/introwindow.h"
+#include "app/quizflow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
 
@@ -25,16 +24,16 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     {
         // Inside the application's lifetime, so every window, web views included, is gone before
         // it: the engine's pages must not outlive their profile.
-        Slots windows;
+        QuizFlow flow;
         if (hooks.prepare)
-            hooks.prepare(windows);
-        tk::runHandler([&windows] { windows.intro().show(); });
+            hooks.prepare(flow.windows());
+        flow.start();
         if (tk::runtimeErrors::hasEnded()) {
             // A failure before the event loop runs cannot ask the loop to end: end here.
             status = tk::kRuntimeErrorExitStatus;
         } else {
             if (hooks.started)
-                hooks.started(windows);
+                hooks.started(flow.windows());
             status = QApplication::exec();
         }
     }

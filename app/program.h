@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class Slots;
+class WindowSlots;
 
 namespace rq {
 
@@ -10,13 +10,13 @@ namespace rq {
 // is up (tests drive the program from there).
 struct ProgramHooks
 {
-    std::function<void(Slots &)> prepare;
-    std::function<void(Slots &)> started;
+    std::function<void(WindowSlots &)> prepare;
+    std::function<void(WindowSlots &)> started;
 };
 
-// The whole run, as the toolkit's start routine does it: the application, the instance slots, the
-// intro window and the event loop until the last window closes (status 0) or a run-time error
-// ends the program (non-zero status).
+// The whole run, as the toolkit's start routine does it: the application, the flow of windows and
+// their instance slots, the intro window and the event loop until the last window closes (status 0)
+// or a run-time error ends the program (non-zero status).
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks = {});
 
 } // namespace rq

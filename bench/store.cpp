@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
 
     ProgramFixture program;
-    Slots &windows = *program.windows;
+    WindowSlots &windows = *program.windows;
     FrameWatch watch;
     app.installEventFilter(&watch);
 

@@ -27,7 +27,7 @@ inline bool waitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // The window may not exist yet when the watch is armed: look it up when it paints.
-inline std::function<QWidget *()> containerOf(Slots &windows, const char *name)
+inline std::function<QWidget *()> containerOf(WindowSlots &windows, const char *name)
 {
     return [&windows, name]() -> QWidget * {
         tk::Window *window = windows.peek(QString::fromLatin1(name));
@@ -42,7 +42,7 @@ struct Step
     const char *next; // the window whose first frame ends the step
 };
 
-inline std::vector<Step> stepsToResult(Slots &windows)
+inline std::vector<Step> stepsToResult(WindowSlots &windows)
 {
     return {
         {"Take the Test", [&windows] { return windows.intro().takeTestButton(); }, "MDIForm1"},
@@ -64,7 +64,7 @@ inline bool start(ProgramFixture &program, FrameWatch &watch)
 }
 
 // Clicks the step's button; nanoseconds until the next window's first frame, -1 if none came.
-inline qint64 take(const Step &step, Slots &windows, FrameWatch &watch)
+inline qint64 take(const Step &step, WindowSlots &windows, FrameWatch &watch)
 {
     QPushButton *button = step.press();
     watch.arm(containerOf(windows, step.next));

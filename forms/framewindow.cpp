@@ -1,7 +1,7 @@
 #include "framewindow.h"
 
-#include "app/slots.h"
 #include "forms/questionpage.h"
+#include "forms/questionpages.h"
 #include "resources/heart.h"
 
 #include <QMdiArea>
@@ -19,8 +19,8 @@ tk::WindowAttributes definition()
 }
 } // namespace
 
-FrameWindow::FrameWindow(Slots &windows)
-    : tk::Window(windows, QStringLiteral("MDIForm1"), definition()), m_slots(windows)
+FrameWindow::FrameWindow(tk::WindowHost &host, QuestionPages &pages)
+    : tk::Window(host, QStringLiteral("MDIForm1"), definition()), m_pages(pages)
 {}
 
 QMdiArea *FrameWindow::workspace()
@@ -43,5 +43,5 @@ void FrameWindow::createControls(QWidget *client)
 
 void FrameWindow::MDIForm_Load()
 {
-    m_slots.firstPage().show();
+    m_pages.page(1).show();
 }

@@ -3,15 +3,16 @@
 #include "toolkit/window.h"
 
 class QMdiArea;
-class Slots;
+class QuestionPages;
 
-// The frame window (`MDIForm1`): its workspace holds every later window.
+// The frame window (`MDIForm1`): its workspace holds every later window; its load opens the
+// first question page.
 class FrameWindow final : public tk::Window
 {
     Q_OBJECT
 
 public:
-    explicit FrameWindow(Slots &windows);
+    FrameWindow(tk::WindowHost &host, QuestionPages &pages);
 
     // Loads the frame if needed.
     QMdiArea *workspace();
@@ -24,6 +25,6 @@ protected:
 private:
     void MDIForm_Load();
 
-    Slots &m_slots;
+    QuestionPages &m_pages;
     QMdiArea *m_workspace = nullptr;
 };

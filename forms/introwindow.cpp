@@ -1,7 +1,5 @@
 #include "introwindow.h"
 
-#include "app/slots.h"
-#include "forms/framewindow.h"
 #include "resources/heart.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
@@ -21,8 +19,8 @@ constexpr tk::FontSpec kLabel1Font{"MS Sans Serif", 12, 700, false};
 constexpr tk::FontSpec kAddressFont{"MS Sans Serif", 9.75, 400, false};
 } // namespace
 
-IntroWindow::IntroWindow(Slots &windows)
-    : tk::Window(windows, QStringLiteral("Form1"), definition()), m_slots(windows)
+IntroWindow::IntroWindow(tk::WindowHost &host)
+    : tk::Window(host, QStringLiteral("Form1"), definition())
 {}
 
 QPushButton *IntroWindow::takeTestButton()
@@ -69,6 +67,5 @@ void IntroWindow::createControls(QWidget *client)
 
 void IntroWindow::Command1_Click()
 {
-    m_slots.intro().hide();
-    m_slots.frame().show();
+    emit takeTestRequested();
 }

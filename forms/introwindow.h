@@ -4,7 +4,6 @@
 
 class QLabel;
 class QPushButton;
-class Slots;
 namespace tk {
 class ImageBox;
 }
@@ -15,12 +14,16 @@ class IntroWindow final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit IntroWindow(Slots &windows);
+    explicit IntroWindow(tk::WindowHost &host);
 
+    // Reports the click on "Take the Test"; what follows is the program's to decide.
     void Command1_Click();
 
     // "Take the Test" (`Command1`).
     QPushButton *takeTestButton();
+
+signals:
+    void takeTestRequested();
 
 protected:
     void createControls(QWidget *client) override;
@@ -36,6 +39,5 @@ private:
         tk::ImageBox *heart = nullptr;
     };
 
-    Slots &m_slots;
     Controls m_controls;
 };

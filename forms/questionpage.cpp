@@ -1,7 +1,5 @@
 #include "questionpage.h"
 
-#include "app/slots.h"
-#include "forms/resultwindow.h"
 #include "resources/heart.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
@@ -41,10 +39,10 @@ tk::WindowAttributes definition(int page)
 }
 } // namespace
 
-QuestionPage::QuestionPage(Slots &windows, int page)
-    : tk::Window(windows, page == 1 ? QStringLiteral("Form2") : QStringLiteral("Form3"),
+QuestionPage::QuestionPage(tk::WindowHost &host, int page)
+    : tk::Window(host, page == 1 ? QStringLiteral("Form2") : QStringLiteral("Form3"),
                  definition(page)),
-      m_slots(windows), m_page(page)
+      m_page(page)
 {}
 
 template <typename Control, std::size_t N>
@@ -139,11 +137,5 @@ void QuestionPage::createControls(QWidget *client)
 
 void QuestionPage::Command1_Click()
 {
-    if (m_page == 1) {
-        m_slots.secondPage().show();
-        m_slots.firstPage().hide();
-    } else {
-        m_slots.secondPage().hide();
-        m_slots.result().show();
-    }
+    emit nextRequested();
 }

@@ -8,7 +8,6 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class Slots;
 namespace tk {
 class OptionButton;
 }
@@ -21,7 +20,7 @@ class QuestionPage final : public tk::Window
     Q_OBJECT
 
 public:
-    QuestionPage(Slots &windows, int page);
+    QuestionPage(tk::WindowHost &host, int page);
 
     int page() const { return m_page; }
 
@@ -32,7 +31,11 @@ public:
     // `Command1`: "Next" on page 1, "Finish - Tabulate Score" on page 2.
     QPushButton *nextButton();
 
+    // Reports the click on the page's button; what follows is the program's to decide.
     void Command1_Click();
+
+signals:
+    void nextRequested();
 
 protected:
     void createControls(QWidget *client) override;
@@ -50,7 +53,6 @@ private:
     template <typename Control, std::size_t N>
     Control *element(const std::array<Control *, N> &array, int index);
 
-    Slots &m_slots;
     const int m_page;
     Controls m_controls;
 };

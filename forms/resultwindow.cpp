@@ -1,8 +1,7 @@
 #include "resultwindow.h"
 
-#include "app/slots.h"
-#include "forms/browserwindow.h"
 #include "forms/questionpage.h"
+#include "forms/questionpages.h"
 #include "quiz/scoring.h"
 #include "resources/heart.h"
 #include "toolkit/accessibility.h"
@@ -43,8 +42,8 @@ QLabel *label(const tk::Window &window, QWidget *client, const QString &name,
 }
 } // namespace
 
-ResultWindow::ResultWindow(Slots &windows)
-    : tk::Window(windows, QStringLiteral("Form4"), definition()), m_slots(windows)
+ResultWindow::ResultWindow(tk::WindowHost &host, QuestionPages &pages)
+    : tk::Window(host, QStringLiteral("Form4"), definition()), m_pages(pages)
 {}
 
 QPushButton *ResultWindow::helpButton()
@@ -123,9 +122,9 @@ void ResultWindow::Form_Load()
 {
     // Each button is read through its page's slot, which creates and loads a page that is gone.
     const quiz::Variant firstPage = quiz::pageSubtotal(
-        1, [this](int index) { return m_slots.firstPage().answerButton(index)->isChecked(); });
+        1, [this](int index) { return m_pages.page(1).answerButton(index)->isChecked(); });
     const quiz::Variant secondPage = quiz::pageSubtotal(
-        2, [this](int index) { return m_slots.secondPage().answerButton(index)->isChecked(); });
+        2, [this](int index) { return m_pages.page(2).answerButton(index)->isChecked(); });
     m_controls.score->setText((firstPage + secondPage).toText());
 
     // The rating comes from the score label's text, not from the sum.
@@ -143,6 +142,5 @@ double ResultWindow::score() const
 
 void ResultWindow::Command1_Click()
 {
-    m_slots.result().hide();
-    m_slots.browser().show();
+    emit helpRequested();
 }

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class Slots;
+class QuestionPages;
 namespace tk {
 class Line;
 }
@@ -18,14 +18,18 @@ class ResultWindow final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit ResultWindow(Slots &windows);
+    ResultWindow(tk::WindowHost &host, QuestionPages &pages);
 
+    // Reports the click on "Emergency Valentine Help"; what follows is the program's to decide.
     void Command1_Click();
 
     // Each loads the window if needed, and with it the scoring.
     QPushButton *helpButton(); // `Command1`, "Emergency Valentine Help"
     QLabel *scoreLabel();      // `Label5`
     QLabel *ratingLabel();     // `Label7`
+
+signals:
+    void helpRequested();
 
 protected:
     void createControls(QWidget *client) override;
@@ -52,6 +56,6 @@ private:
         QPushButton *help = nullptr;
     };
 
-    Slots &m_slots;
+    QuestionPages &m_pages;
     Controls m_controls;
 };

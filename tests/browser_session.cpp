@@ -2,7 +2,7 @@
 // its argument. It prints every caption of the store window and then does what the test writes
 // to its standard input: "close" closes the frame window, "quit" ends the program.
 #include "app/program.h"
-#include "app/slots.h"
+#include "app/quizflow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 namespace {
-void obey(Slots &windows, QSocketNotifier &input)
+void obey(WindowSlots &windows, QSocketNotifier &input)
 {
     char command[64] = {};
     const ssize_t length = ::read(STDIN_FILENO, command, sizeof command - 1);
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     const QString store = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     return rq::runProgram(
         argc, argv,
-        {{}, [store](Slots &windows) {
+        {{}, [store](WindowSlots &windows) {
              windows.loadObserver = [store](tk::Window &window) {
                  if (auto *browser = qobject_cast<BrowserWindow *>(&window))
                      browser->setStoreAddress(store);

@@ -90,7 +90,7 @@ private slots:
 
     void windowsAreFramesAndThePictureAnImage()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         QCOMPARE(accessible(w.intro().container())->role(), QAccessible::Window);
         QCOMPARE(nameOf(w.intro().container()), QStringLiteral("Rosequill"));
         auto *heart = w.intro().client()->findChild<tk::ImageBox *>("Image1");
@@ -254,13 +254,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.nextButton());
         QTest::keyClick(p.nextButton(), Qt::Key(key));
         QVERIFY(!p.isVisible());
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         QVERIFY(page == 1 ? w.secondPage().isVisible() : w.result().isVisible());
     }
 
     void theResultLabelsSayWhatTheyShow()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         showPage(2);
         QTest::keyClick(w.secondPage().nextButton(), Qt::Key_Return);
         QVERIFY(w.result().isVisible());
@@ -287,7 +287,7 @@ private slots:
 
     void altAGoesToTheAddressBox()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         w.intro().Command1_Click();
         w.firstPage().Command1_Click();
         w.secondPage().Command1_Click();
@@ -317,7 +317,7 @@ private:
     // Shows a page as the sequence does, with the frame window active.
     QuestionPage &showPage(int page)
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         w.intro().Command1_Click();
         if (page == 2)
             w.firstPage().Command1_Click();
@@ -330,7 +330,7 @@ private:
 
     tk::Window &windowNamed(const QString &name)
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         if (name == "Form1")
             return w.intro();
         if (name == "Form2")

@@ -68,7 +68,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
 
         takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));

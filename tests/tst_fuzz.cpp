@@ -14,6 +14,7 @@
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
 
+#include "forms/introwindow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/questionpage.h"
@@ -42,7 +43,7 @@ int environmentNumber(const char *name, int fallback)
 }
 
 // The selected Option1 indexes of a page that is loaded; nothing for one that is not.
-QList<int> selection(Slots &windows, const char *name)
+QList<int> selection(WindowSlots &windows, const char *name)
 {
     QList<int> selected;
     auto *page = static_cast<QuestionPage *>(windows.peek(QLatin1String(name)));
@@ -93,7 +94,7 @@ class HiddenWindows
 {
 public:
     // Notes which windows went from visible to hidden; names one that showed again.
-    QString update(Slots &w)
+    QString update(WindowSlots &w)
     {
         for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
             const tk::Window *window = w.peek(QLatin1String(name));
@@ -159,7 +160,7 @@ public:
     // Closes whatever holds the program open: the frame, or the intro window before it.
     QString closeLast()
     {
-        Slots &w = *m_program.windows;
+        WindowSlots &w = *m_program.windows;
         if (w.peek("MDIForm1") && w.frame().isLoaded()) {
             w.frame().container()->close();
             return QStringLiteral("close the frame");
@@ -184,7 +185,7 @@ private:
 
     QList<QMdiSubWindow *> visibleChildren() const
     {
-        Slots &w = *m_program.windows;
+        WindowSlots &w = *m_program.windows;
         QList<QMdiSubWindow *> children;
         if (!w.peek("MDIForm1") || !w.frame().isLoaded())
             return children;
@@ -334,7 +335,7 @@ private:
 
     QString resizeFrame()
     {
-        Slots &w = *m_program.windows;
+        WindowSlots &w = *m_program.windows;
         if (!w.peek("MDIForm1") || !w.frame().isVisible())
             return QStringLiteral("resize: no frame");
         QWidget *frame = w.frame().container();
@@ -441,7 +442,7 @@ private slots:
         const bool printEvents = qEnvironmentVariableIsSet("ROSEQUILL_FUZZ_LOG");
         ProgramFixture program;
         QtMessageRecorder messages;
-        Slots &w = *program.windows;
+        WindowSlots &w = *program.windows;
         program.start();
         RandomUser user(program, seed);
         HiddenWindows hidden;
@@ -478,7 +479,7 @@ private slots:
     }
 
 private:
-    static QString check(Slots &w, ProgramFixture &program, QtMessageRecorder &messages,
+    static QString check(WindowSlots &w, ProgramFixture &program, QtMessageRecorder &messages,
                          const QList<int> &firstPage, const QList<int> &secondPage, int resultLoads)
     {
         if (!program.reports.isEmpty())

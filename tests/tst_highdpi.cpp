@@ -4,7 +4,7 @@
 // loads every window under that setting and reports what it measured.
 #include "support/childprogram.h"
 
-#include "app/slots.h"
+#include "app/quizflow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -184,7 +184,8 @@ QJsonObject measureWindow(tk::Window &window)
 int measure()
 {
     prepareChildProgram();
-    Slots windows;
+    QuizFlow flow;
+    WindowSlots &windows = flow.windows();
     windows.intro().show();
     windows.frame().show();
     windows.secondPage().show();

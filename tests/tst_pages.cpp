@@ -525,7 +525,7 @@ private:
     // The page, shown as the sequence shows it.
     QuestionPage &open(int page)
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         if (page == 2 && w.firstPage().isVisible())
             ProgramFixture::click(w.firstPage().nextButton());
         if (page == 1)

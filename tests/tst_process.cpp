@@ -3,7 +3,7 @@
 #include "support/scriptedbrowser.h"
 
 #include "app/program.h"
-#include "app/slots.h"
+#include "app/quizflow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
 #include "forms/questionpage.h"
@@ -27,7 +27,7 @@ int runScenario(int &argc, char **argv, const QString &scenario)
     int boxes = 0;
     QString lastText;
     rq::ProgramHooks hooks;
-    hooks.prepare = [&](Slots &windows) {
+    hooks.prepare = [&](WindowSlots &windows) {
         auto *user = new QTimer(qApp);
         QObject::connect(user, &QTimer::timeout, qApp, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -52,7 +52,7 @@ int runScenario(int &argc, char **argv, const QString &scenario)
             };
         }
     };
-    hooks.started = [&](Slots &windows) {
+    hooks.started = [&](WindowSlots &windows) {
         QTimer::singleShot(50, qApp, [&windows, scenario] {
             if (scenario == "close-intro")
                 windows.intro().container()->close();

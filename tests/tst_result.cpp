@@ -63,7 +63,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QString, rating);
         takeTheQuiz(*m_program, rows);
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         QVERIFY(w.result().isVisible());
         QVERIFY(!w.firstPage().isVisible());
         QVERIFY(!w.secondPage().isVisible());
@@ -95,7 +95,7 @@ private slots:
 
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->start();
         ProgramFixture::click(w.intro().takeTestButton());
         answerPage(w.firstPage(), {1, 1, 1, 1, 1});
@@ -113,7 +113,7 @@ private slots:
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->start();
         ProgramFixture::click(w.intro().takeTestButton());
         answerPage(w.firstPage(), {1, 1, 1, 1, 1});

@@ -85,7 +85,7 @@ private slots:
     void startShowsOnlyTheIntroWindow()
     {
         m_program->start();
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         for (const QString &name : kAllWindows)
             QCOMPARE(w.peek(name) != nullptr, name == "Form1");
         QVERIFY(w.intro().isLoaded());
@@ -118,7 +118,7 @@ private slots:
 
         m_program->start();
         walk(steps);
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         for (const QString &name : kAllWindows) {
             tk::Window *window = w.peek(name);
             QCOMPARE(window != nullptr, loaded.contains(name)); // created only on first use
@@ -174,7 +174,7 @@ private slots:
     {
         m_program->start();
         bool holdingPage = false;
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->windows->loadObserver = [&](tk::Window &window) {
             if (window.name() != "MDIForm1")
                 return;
@@ -362,7 +362,7 @@ private:
     // Presses the button of the current window `count` times along the sequence.
     void walk(int count)
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         for (int i = 0; i < count; ++i) {
             if (w.intro().isVisible())
                 ProgramFixture::click(w.intro().takeTestButton());

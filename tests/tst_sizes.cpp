@@ -6,6 +6,7 @@
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
 
+#include "forms/introwindow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/questionpage.h"
@@ -112,7 +113,7 @@ private slots:
     {
         QFETCH(int, steps);
         QFETCH(QString, resized);
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->start();
         QtMessageRecorder messages;
         const std::function<QAbstractButton *()> buttons[] = {

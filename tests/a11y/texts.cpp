@@ -4,7 +4,7 @@
 #include "support/childprogram.h"
 #include "support/shown.h"
 
-#include "app/slots.h"
+#include "app/quizflow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -115,7 +115,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareChildProgram();
 
-    Slots windows;
+    QuizFlow flow;
+    WindowSlots &windows = flow.windows();
     QJsonArray described;
     described.append(describe(windows.intro()));
     described.append(describe(windows.frame()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/slots.h"
+#include "app/quizflow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 
@@ -13,7 +13,7 @@
 
 // Opens the browser window inside the frame on a store address of the test's choosing, and
 // records every change of its caption into `captions`.
-inline BrowserWindow &openBrowser(Slots &windows, const QString &store, QStringList &captions)
+inline BrowserWindow &openBrowser(WindowSlots &windows, const QString &store, QStringList &captions)
 {
     windows.frame().show();
     windows.browser().setStoreAddress(store);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/slots.h"
-#include "forms/introwindow.h"
+#include "app/quizflow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QAbstractButton>
@@ -22,21 +21,20 @@ public:
         tk::runtimeErrors::setReporter(
             [this](const tk::RuntimeError &error) { reports.append(error); });
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        windows = std::make_unique<Slots>();
+        flow = std::make_unique<QuizFlow>();
+        windows = &flow->windows();
     }
 
     ~ProgramFixture()
     {
-        windows.reset();
+        windows = nullptr;
+        flow.reset();
         tk::runtimeErrors::setReporter({});
         tk::runtimeErrors::resetForTesting();
     }
 
     // The toolkit's start: show the intro window, as main() does.
-    void start()
-    {
-        tk::runHandler([this] { windows->intro().show(); });
-    }
+    void start() { flow->start(); }
 
     static void click(QAbstractButton *button)
     {
@@ -44,7 +42,8 @@ public:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
 
-    std::unique_ptr<Slots> windows;
+    std::unique_ptr<QuizFlow> flow;
+    WindowSlots *windows = nullptr;
     QList<tk::RuntimeError> reports;
 };
 

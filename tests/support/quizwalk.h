@@ -4,6 +4,7 @@
 #include "support/answersets.h"
 #include "support/fixture.h"
 
+#include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
 #include "toolkit/optionbutton.h"
@@ -33,7 +34,7 @@ inline void answerPage(QuestionPage &page, const QList<int> &rows)
 // From the start up to the result window, answering the ten questions by row.
 inline void takeTheQuiz(ProgramFixture &program, const QList<int> &rows)
 {
-    Slots &w = *program.windows;
+    WindowSlots &w = *program.windows;
     program.start();
     ProgramFixture::click(w.intro().takeTestButton());
     answerPage(w.firstPage(), rows.mid(0, 5));

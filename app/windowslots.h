@@ -9,17 +9,18 @@ class BrowserWindow;
 class FrameWindow;
 class IntroWindow;
 class QuestionPage;
+class QuizFlow;
 class ResultWindow;
 
-// The instance windows: one per window name. Every use of a window goes through its accessor,
-// which creates the instance if the slot is empty; creating does not load it.
-class Slots final : public tk::WindowHost
+// The instance slots: one window object per window name. Every use of a window goes through its
+// accessor, which has the flow create the window if the slot is empty; creating does not load it.
+class WindowSlots final : public tk::WindowHost
 {
 public:
-    Slots();
-    ~Slots() override;
-    Slots(const Slots &) = delete;
-    Slots &operator=(const Slots &) = delete;
+    explicit WindowSlots(QuizFlow &flow);
+    ~WindowSlots() override;
+    WindowSlots(const WindowSlots &) = delete;
+    WindowSlots &operator=(const WindowSlots &) = delete;
 
     IntroWindow &intro();       // `Form1`
     FrameWindow &frame();       // `MDIForm1`
@@ -38,6 +39,7 @@ public:
     std::function<void(tk::Window &)> loadObserver;
 
 private:
+    QuizFlow &m_flow;
     std::unique_ptr<IntroWindow> m_intro;
     std::unique_ptr<FrameWindow> m_frame;
     std::unique_ptr<QuestionPage> m_firstPage;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/windowslots.h"
+#include "forms/questionpages.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The one place that decides the sequence of windows. It creates each window when its slot is
+// first used and connects what the window reports to the step that follows, as an MDI
+// application's main window creates and connects its children. Every step names each window
+// through its slot, right before the use.
+class QuizFlow final : public QObject, public QuestionPages
+{
+    Q_OBJECT
+
+public:
+    QuizFlow();
+    ~QuizFlow() override;
+
+    WindowSlots &windows() { return m_windows; }
+
+    // The toolkit's start: shows the intro window. A failure is a run-time error.
+    void start();
+
+    // For the slots: a new window, connected to the steps it leads to.
+    std::unique_ptr<IntroWindow> createIntroWindow();
+    std::unique_ptr<FrameWindow> createFrameWindow();
+    std::unique_ptr<QuestionPage> createQuestionPage(int page);
+    std::unique_ptr<ResultWindow> createResultWindow();
+    std::unique_ptr<BrowserWindow> createBrowserWindow();
+
+    QuestionPage &page(int number) override;
+
+private:
+    void takeTest();
+    void next();
+    void finish();
+    void openStore();
+
+    WindowSlots m_windows{*this};
+};
