@@ -1,12 +1,13 @@
 #include "browserwindow.h"
 
+#include "forms/addressbox.h"
+#include "forms/windowdefinitions.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 #include "toolkit/webbrowser.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -14,24 +15,17 @@
 #include <cmath>
 
 namespace {
-tk::WindowAttributes definition()
-{
-    tk::WindowAttributes a;
-    a.clientTwips = {10860, 7575};
-    a.maximized = true;
-    a.mdiChild = true;
-    return a;
-}
-
 constexpr QChar kEnter = u'\r';
 
-template <typename Control> Control *present(const QPointer<Control> &control)
+// The kept controls.
+enum Control
 {
-    if (!control)
-        throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                               QStringLiteral("Object variable or With block variable not set"));
-    return control.data();
-}
+    kWebBrowser,
+    kAddressPanel,
+    kAddressLabel,
+    kAddressBox,
+    kBusyTimer
+};
 
 // A length in twips computed in single precision, as the control takes it: never negative.
 int lengthTwips(float twips)
@@ -41,90 +35,67 @@ int lengthTwips(float twips)
 } // namespace
 
 BrowserWindow::BrowserWindow(tk::WindowHost &host)
-    : tk::Window(host, QStringLiteral("frmBrowser"), definition()),
+    : tk::Window(host, forms::windowDefinition(forms::WindowId::Browser)),
       m_storeAddress(QString::fromUtf8(rq::settings::kStoreUrl))
 {}
 
 tk::WebBrowser *BrowserWindow::webBrowser()
 {
-    client();
-    return present(m_controls.webBrowser);
+    return control<tk::WebBrowser>(kWebBrowser);
 }
 
 QWidget *BrowserWindow::addressPanel()
 {
-    client();
-    return present(m_controls.addressPanel);
+    return control<QWidget>(kAddressPanel);
 }
 
 QLabel *BrowserWindow::addressLabel()
 {
-    client();
-    return present(m_controls.addressLabel);
+    return control<QLabel>(kAddressLabel);
 }
 
 QComboBox *BrowserWindow::addressBox()
 {
-    client();
-    return present(m_controls.addressBox);
+    return control<QComboBox>(kAddressBox);
 }
 
 QTimer *BrowserWindow::busyTimer()
 {
-    client();
-    return present(m_controls.busyTimer);
+    return control<QTimer>(kBusyTimer);
 }
 
 void BrowserWindow::createControls(QWidget *client)
 {
-    Controls &c = m_controls;
-    c.webBrowser = tk::createWebBrowser(client);
-    c.webBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
-    // The stored Top of 1215 would leave a gap under the panel and push the bottom edge past
-    // the client area; the resize handler's height expects the browser at the panel's bottom.
-    tk::placeTwips(*this, c.webBrowser, 45, 675, 10680, 6240);
-    connect(c.webBrowser, &tk::WebBrowser::DownloadComplete, this,
+    tk::WebBrowser *browser = tk::createWebBrowser(client);
+    browser->setObjectName(QStringLiteral("brwWebBrowser"));
+    // At the panel's bottom edge (ARCHITECTURE.md).
+    tk::placeTwips(*this, browser, 45, 675, 10680, 6240);
+    connect(browser, &tk::WebBrowser::DownloadComplete, this,
             tk::guarded([this] { brwWebBrowser_DownloadComplete(); }));
 
-    c.addressPanel = tk::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
+    QWidget *panel = tk::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
 
-    c.addressLabel =
-        tk::createLabel(c.addressPanel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
-    tk::placeTwips(*this, c.addressLabel, 45, 60, 3075, 255);
+    QLabel *label =
+        tk::createLabel(panel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
+    tk::placeTwips(*this, label, 45, 60, 3075, 255);
 
-    auto *box = new QComboBox(c.addressPanel);
-    c.addressBox = box;
-    box->setObjectName(QStringLiteral("cboAddress"));
-    box->setEditable(true);
-    // Typed addresses never join the list, and the list never completes what is typed.
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setEditText(QString::fromUtf8(rq::settings::kMakerUrl));
+    auto *address = new AddressBox(panel, QString::fromUtf8(rq::settings::kMakerUrl));
+    QComboBox *box = address->comboBox();
     tk::placeTwips(*this, box, 45, 300, 3795, 315);
-    c.addressLabel->setBuddy(box);
+    label->setBuddy(box);
     connect(box, &QComboBox::activated, this, tk::guarded([this] { cboAddress_Click(); }));
-    // Keys reach the box itself, which hands them on to its line edit directly, past any filter.
-    box->installEventFilter(this);
+    connect(address, &AddressBox::keyPress, this,
+            [this](QChar key) { tk::runHandler([this, key] { cboAddress_KeyPress(key); }); });
 
-    c.busyTimer = new QTimer(client);
-    c.busyTimer->setObjectName(QStringLiteral("timTimer"));
-    c.busyTimer->setInterval(5);
-    connect(c.busyTimer, &QTimer::timeout, this, tk::guarded([this] { timTimer_Timer(); }));
+    auto *timer = new QTimer(client);
+    timer->setObjectName(QStringLiteral("timTimer"));
+    timer->setInterval(5);
+    connect(timer, &QTimer::timeout, this, tk::guarded([this] { timTimer_Timer(); }));
 
-    QWidget::setTabOrder(c.webBrowser, box);
-}
+    QWidget::setTabOrder(browser, box);
 
-bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == m_controls.addressBox) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
-            const QChar key = text.at(0);
-            tk::runHandler([this, key] { cboAddress_KeyPress(key); });
-        }
-        return false; // the key always goes on to the box
-    }
-    return tk::Window::eventFilter(watched, event);
+    for (QObject *control : std::initializer_list<QObject *>{browser, panel, label, box, timer})
+        keepControl(control);
 }
 
 void BrowserWindow::Form_Load()

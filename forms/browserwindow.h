@@ -2,8 +2,6 @@
 
 #include "toolkit/window.h"
 
-#include <QPointer>
-
 class QComboBox;
 class QLabel;
 class QTimer;
@@ -23,7 +21,8 @@ public:
     // What the load opened, or nothing while it has not run or the store address is empty.
     const QString &startingAddress() const { return m_startingAddress; }
 
-    // The controls, loading the window first; a control that is gone is a run-time error.
+    // The controls, loading the window first; a control that is gone (the user can close the
+    // window while a handler is on its way) is a run-time error.
     tk::WebBrowser *webBrowser(); // `brwWebBrowser`
     QWidget *addressPanel();      // `picAddress`
     QLabel *addressLabel();       // `lblAddress`
@@ -42,24 +41,11 @@ protected:
     void createControls(QWidget *client) override;
     void loadHandler() override { Form_Load(); }
     void resizeHandler() override { Form_Resize(); }
-    void controlsDestroyed() override { m_controls = {}; }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
     void Form_Resize();
 
-    // Guarded: the user can close the window, and a handler may still be on its way.
-    struct Controls
-    {
-        QPointer<tk::WebBrowser> webBrowser;
-        QPointer<QWidget> addressPanel;
-        QPointer<QLabel> addressLabel;
-        QPointer<QComboBox> addressBox;
-        QPointer<QTimer> busyTimer;
-    };
-
     QString m_storeAddress;
     QString m_startingAddress;
-    Controls m_controls;
 };

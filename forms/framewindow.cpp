@@ -2,43 +2,31 @@
 
 #include "forms/questionpage.h"
 #include "forms/questionpages.h"
-#include "resources/heart.h"
+#include "forms/windowdefinitions.h"
 
 #include <QMdiArea>
 #include <QVBoxLayout>
 
-namespace {
-tk::WindowAttributes definition()
-{
-    tk::WindowAttributes a;
-    a.caption = QStringLiteral("Rosequill");
-    a.clientTwips = {9135, 6210};
-    a.maximized = true;
-    a.icon = rq::heartIcon();
-    return a;
-}
-} // namespace
-
 FrameWindow::FrameWindow(tk::WindowHost &host, QuestionPages &pages)
-    : tk::Window(host, QStringLiteral("MDIForm1"), definition()), m_pages(pages)
+    : tk::Window(host, forms::windowDefinition(forms::WindowId::Frame)), m_pages(pages)
 {}
 
 QMdiArea *FrameWindow::workspace()
 {
-    client();
-    return m_workspace;
+    return control<QMdiArea>(0);
 }
 
 void FrameWindow::createControls(QWidget *client)
 {
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_workspace = new QMdiArea(client);
-    m_workspace->setObjectName(QStringLiteral("workspace"));
+    auto *workspace = new QMdiArea(client);
+    workspace->setObjectName(QStringLiteral("workspace"));
     // The workspace scrolls whenever a child reaches past it: tall pages stay reachable.
-    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(m_workspace);
+    workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(workspace);
+    keepControl(workspace);
 }
 
 void FrameWindow::MDIForm_Load()

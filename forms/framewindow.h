@@ -20,11 +20,9 @@ public:
 protected:
     void createControls(QWidget *client) override;
     void loadHandler() override { MDIForm_Load(); }
-    void controlsDestroyed() override { m_workspace = nullptr; }
 
 private:
     void MDIForm_Load();
 
     QuestionPages &m_pages;
-    QMdiArea *m_workspace = nullptr;
 };

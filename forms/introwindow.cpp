@@ -1,68 +1,70 @@
 #include "introwindow.h"
 
+#include "forms/windowdefinitions.h"
 #include "resources/heart.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 
 namespace {
-tk::WindowAttributes definition()
-{
-    tk::WindowAttributes a;
-    a.caption = QStringLiteral("Rosequill");
-    a.clientTwips = {7695, 3750};
-    a.icon = rq::heartIcon();
-    return a;
-}
-
-constexpr tk::FontSpec kLabel1Font{"MS Sans Serif", 12, 700, false};
+constexpr tk::FontSpec kInvitationFont{"MS Sans Serif", 12, 700, false};
 constexpr tk::FontSpec kAddressFont{"MS Sans Serif", 9.75, 400, false};
+
+// The rows of kControls.
+enum Control
+{
+    kInvitation,
+    kTakeTest,
+    kSponsor,
+    kMakerAddress,
+    kHeart
+};
+
+// From the back of the stacking order to the front.
+const std::vector<tk::ControlDefinition> kControls = {
+    {"Label1",
+     tk::ControlKind::Label,
+     {120, 120, 8175, 615},
+     &kInvitationFont,
+     "Take our Rosequill to see if you are that dufus that everyone keeps talking about at the "
+     "office:"},
+    {"Command1", tk::ControlKind::CommandButton, {2520, 960, 2175, 615}, nullptr, "Take the Test"},
+    {"Label3",
+     tk::ControlKind::Label,
+     {240, 1920, 7695, 375},
+     &kAddressFont,
+     "Brought to you by Hollowbrook - Your Family's Discount Online Superstore."},
+    // Shows the maker's address, a setting.
+    {"Label4", tk::ControlKind::Label, {2160, 2280, 3375, 255}, &kAddressFont, nullptr},
+    {"Image1", tk::ControlKind::Image, {3000, 2640, 1200, 1080}, nullptr, nullptr},
+};
 } // namespace
 
 IntroWindow::IntroWindow(tk::WindowHost &host)
-    : tk::Window(host, QStringLiteral("Form1"), definition())
+    : tk::Window(host, forms::windowDefinition(forms::WindowId::Intro))
 {}
 
 QPushButton *IntroWindow::takeTestButton()
 {
-    client();
-    return m_controls.takeTest;
+    return control<QPushButton>(kTakeTest);
 }
 
 void IntroWindow::createControls(QWidget *client)
 {
-    Controls &c = m_controls;
-    c.invitation =
-        tk::createLabel(client, QStringLiteral("Label1"),
-                        QStringLiteral("Take our Rosequill to see if you are that dufus that "
-                                       "everyone keeps talking about at the office:"));
-    tk::setControlFont(c.invitation, kLabel1Font);
-    tk::placeTwips(*this, c.invitation, 120, 120, 8175, 615);
+    const std::vector<QWidget *> controls = tk::createControls(*this, client, kControls);
+    for (QWidget *control : controls)
+        keepControl(control);
 
-    c.takeTest = tk::createCommandButton(client, QStringLiteral("Command1"),
-                                         QStringLiteral("Take the Test"));
-    tk::placeTwips(*this, c.takeTest, 2520, 960, 2175, 615);
-    connect(c.takeTest, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    static_cast<QLabel *>(controls[kMakerAddress])
+        ->setText(QString::fromUtf8(rq::settings::kMakerUrl));
+    auto *heart = static_cast<tk::ImageBox *>(controls[kHeart]);
+    heart->setPicture(QPixmap::fromImage(rq::heartImage(32)));
+    heart->setAccessibleName(QStringLiteral("Heart"));
 
-    c.sponsor = tk::createLabel(
-        client, QStringLiteral("Label3"),
-        QStringLiteral(
-            "Brought to you by Hollowbrook - Your Family's Discount Online Superstore."));
-    tk::setControlFont(c.sponsor, kAddressFont);
-    tk::placeTwips(*this, c.sponsor, 240, 1920, 7695, 375);
-
-    c.makerAddress = tk::createLabel(client, QStringLiteral("Label4"),
-                                     QString::fromUtf8(rq::settings::kMakerUrl));
-    tk::setControlFont(c.makerAddress, kAddressFont);
-    tk::placeTwips(*this, c.makerAddress, 2160, 2280, 3375, 255);
-
-    c.heart = new tk::ImageBox(client);
-    c.heart->setObjectName(QStringLiteral("Image1"));
-    c.heart->setPicture(QPixmap::fromImage(rq::heartImage(32)));
-    c.heart->setAccessibleName(QStringLiteral("Heart"));
-    tk::placeTwips(*this, c.heart, 3000, 2640, 1200, 1080);
-
-    c.takeTest->setFocus();
+    QWidget *takeTest = controls[kTakeTest];
+    connect(static_cast<QPushButton *>(takeTest), &QPushButton::clicked, this,
+            tk::guarded([this] { Command1_Click(); }));
+    takeTest->setFocus();
 }
 
 void IntroWindow::Command1_Click()

@@ -1,6 +1,7 @@
 #include "questionpage.h"
 
-#include "resources/heart.h"
+#include "forms/windowdefinitions.h"
+#include "quiz/quiztable.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -24,64 +26,56 @@ void place(const tk::Window &window, QWidget *control, const quiz::TwipsRect &r)
     tk::placeTwips(window, control, r.left, r.top, r.width, r.height);
 }
 
-tk::WindowAttributes definition(int page)
-{
-    tk::WindowAttributes a;
-    a.caption = page == 1 ? QStringLiteral("Form2") : QString();
-    a.clientTwips = page == 1 ? QSize(8055, 11010) : QSize(7845, 10770);
-    a.border = tk::BorderStyle::FixedSingle;
-    a.minButton = false;
-    a.maxButton = false;
-    a.mdiChild = true;
-    if (page == 2)
-        a.icon = rq::heartIcon();
-    return a;
-}
+// Where each control array starts among the kept controls, in the order they are built.
+constexpr int kFirstQuestionLabel = 0;
+constexpr int kFirstAnswerGroup = kFirstQuestionLabel + quiz::kQuestionsPerPage;
+constexpr int kFirstAnswerButton = kFirstAnswerGroup + quiz::kQuestionsPerPage;
+constexpr int kNextButton = kFirstAnswerButton + quiz::kAnswersPerPage;
 } // namespace
 
 QuestionPage::QuestionPage(tk::WindowHost &host, int page)
-    : tk::Window(host, page == 1 ? QStringLiteral("Form2") : QStringLiteral("Form3"),
-                 definition(page)),
+    : tk::Window(host, forms::windowDefinition(page == 1 ? forms::WindowId::FirstPage
+                                                         : forms::WindowId::SecondPage)),
       m_page(page)
 {}
 
-template <typename Control, std::size_t N>
-Control *QuestionPage::element(const std::array<Control *, N> &array, int index)
+template <typename Control> Control *QuestionPage::element(int first, int size, int index)
 {
     client();
-    if (index < 0 || index >= int(N)) {
+    if (index < 0 || index >= size) {
         throw tk::RuntimeError(
             tk::errors::kControlArrayElementMissing,
             QStringLiteral("Control array element '%1' doesn't exist").arg(index));
     }
-    return array[std::size_t(index)];
+    return control<Control>(first + index);
 }
 
 tk::OptionButton *QuestionPage::answerButton(int index)
 {
-    return element(m_controls.answerButtons, index);
+    return element<tk::OptionButton>(kFirstAnswerButton, quiz::kAnswersPerPage, index);
 }
 
 QLabel *QuestionPage::questionLabel(int index)
 {
-    return element(m_controls.questionLabels, index);
+    return element<QLabel>(kFirstQuestionLabel, quiz::kQuestionsPerPage, index);
 }
 
 QGroupBox *QuestionPage::answerGroup(int index)
 {
-    return element(m_controls.answerGroups, index);
+    return element<QGroupBox>(kFirstAnswerGroup, quiz::kQuestionsPerPage, index);
 }
 
 QPushButton *QuestionPage::nextButton()
 {
-    client();
-    return m_controls.next;
+    return control<QPushButton>(kNextButton);
 }
 
 void QuestionPage::createControls(QWidget *client)
 {
     const quiz::PageLayout &layout = quiz::pageLayout(m_page);
-    Controls &c = m_controls;
+    std::array<QLabel *, quiz::kQuestionsPerPage> questionLabels{};
+    std::array<QGroupBox *, quiz::kQuestionsPerPage> answerGroups{};
+    std::array<tk::OptionButton *, quiz::kAnswersPerPage> answerButtons{};
     std::vector<std::pair<int, QWidget *>> tabOrder;
 
     // Labels first, so that the groups lie above the parts of the labels they cover.
@@ -91,7 +85,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, label,
               {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
         tabOrder.emplace_back(layout.labelTabIndex[k], label);
-        c.questionLabels[k] = label;
+        questionLabels[std::size_t(k)] = label;
     }
 
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
@@ -104,7 +98,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, frame,
               {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
         tabOrder.emplace_back(layout.frameTabIndex[k], frame);
-        c.answerGroups[k] = frame;
+        answerGroups[std::size_t(k)] = frame;
 
         for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
             const quiz::Answer &answer = quiz::answerInRow(m_page, k, row);
@@ -112,16 +106,24 @@ void QuestionPage::createControls(QWidget *client)
             option->setObjectName(tk::arrayElementName(QStringLiteral("Option1"), answer.index));
             place(*this, option, quiz::answerRect(row));
             tabOrder.emplace_back(answer.tabIndex, option);
-            c.answerButtons[std::size_t(answer.index)] = option;
+            answerButtons[std::size_t(answer.index)] = option;
         }
     }
 
     // Created last in the last group: above the rows it overlaps.
-    c.next = tk::createCommandButton(c.answerGroups.back(), QStringLiteral("Command1"),
-                                     text(layout.buttonCaption));
-    place(*this, c.next, layout.button);
-    tabOrder.emplace_back(layout.buttonTabIndex, c.next);
-    connect(c.next, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    QPushButton *next = tk::createCommandButton(answerGroups.back(), QStringLiteral("Command1"),
+                                                text(layout.buttonCaption));
+    place(*this, next, layout.button);
+    tabOrder.emplace_back(layout.buttonTabIndex, next);
+    connect(next, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+
+    for (QWidget *control : questionLabels)
+        keepControl(control);
+    for (QWidget *control : answerGroups)
+        keepControl(control);
+    for (QWidget *control : answerButtons)
+        keepControl(control);
+    keepControl(next);
 
     std::sort(tabOrder.begin(), tabOrder.end());
     QWidget *previous = nullptr;
@@ -132,7 +134,7 @@ void QuestionPage::createControls(QWidget *client)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    c.answerButtons.front()->setFocus();
+    answerButtons.front()->setFocus();
 }
 
 void QuestionPage::Command1_Click()

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "quiz/quiztable.h"
 #include "toolkit/window.h"
-
-#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -39,20 +36,10 @@ signals:
 
 protected:
     void createControls(QWidget *client) override;
-    void controlsDestroyed() override { m_controls = {}; }
 
 private:
-    struct Controls
-    {
-        std::array<QLabel *, quiz::kQuestionsPerPage> questionLabels{};
-        std::array<QGroupBox *, quiz::kQuestionsPerPage> answerGroups{};
-        std::array<tk::OptionButton *, quiz::kAnswersPerPage> answerButtons{};
-        QPushButton *next = nullptr;
-    };
-
-    template <typename Control, std::size_t N>
-    Control *element(const std::array<Control *, N> &array, int index);
+    // An element of the control array that starts at `first` of the kept controls.
+    template <typename Control> Control *element(int first, int size, int index);
 
     const int m_page;
-    Controls m_controls;
 };

@@ -176,7 +176,7 @@ QJsonObject measureWindow(tk::Window &window)
     QJsonObject measured{{"client", QJsonArray{client->width() * dpr, client->height() * dpr}},
                          {"controls", controls}};
     // Only the heart: a child window without an icon of its own shows a blank one.
-    if (QMdiSubWindow *sub = window.subWindow(); sub && !window.attributes().icon.isNull())
+    if (QMdiSubWindow *sub = window.subWindow(); sub && window.definition().icon)
         measured.insert("titleBarIcon", titleBarIcon(sub));
     return measured;
 }

@@ -143,7 +143,7 @@ private slots:
             const QString bad = badGeometry(frame);
             QVERIFY2(bad.isEmpty(), qPrintable(at + ": " + bad));
             QVERIFY2(child->isLoaded() && child->isVisible(), qPrintable(at));
-            if (child->attributes().border == tk::BorderStyle::FixedSingle)
+            if (child->definition().border == tk::BorderStyle::FixedSingle)
                 QCOMPARE(child->client()->size(), childClient); // a fixed page keeps its size
             if (child->name() == "frmBrowser")
                 checkBrowserLayout(w.browser(), at);

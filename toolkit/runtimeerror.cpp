@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <new>
+#include <stdexcept>
 
 namespace tk {
 
@@ -63,6 +64,8 @@ template <typename Body> bool catchAsRuntimeError(const Body &body, RuntimeError
         failure = error;
     } catch (const std::bad_alloc &) {
         failure = RuntimeError(errors::kOutOfMemory, QStringLiteral("Out of memory"));
+    } catch (const std::overflow_error &) {
+        failure = RuntimeError(errors::kOverflow, QStringLiteral("Overflow"));
     } catch (const std::exception &error) {
         failure = RuntimeError(errors::kAutomationError, QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -31,6 +31,7 @@ private:
 
 namespace errors {
 inline constexpr int kInvalidProcedureCall = 5;
+inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kObjectVariableNotSet = 91;
