@@ -1,16 +1,14 @@
 // The program as it runs, walked through to the store window on an address the test gives as
 // its argument. It prints every caption of the store window and then does what the test writes
 // to its standard input: "close" closes the frame window, "quit" ends the program.
+#include "support/walk.h"
+
 #include "app/program.h"
-#include "app/quizflow.h"
+#include "app/windowslots.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "forms/introwindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -42,10 +40,7 @@ int main(int argc, char *argv[])
                  if (auto *browser = qobject_cast<BrowserWindow *>(&window))
                      browser->setStoreAddress(store);
              };
-             windows.intro().takeTestButton()->click();
-             windows.firstPage().nextButton()->click();
-             windows.secondPage().nextButton()->click();
-             windows.result().helpButton()->click();
+             walkTo(windows, State::Store);
 
              QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
                               windows.browser().container(), [](const QString &caption) {

@@ -1,6 +1,7 @@
 // What assistive technology gets from the windows: every shown text as an accessible name, the
 // roles of windows and pictures, and the keyboard: where the focus starts, how it moves, which
 // keys press and select, and that the focus is always drawn.
+#include "support/answersets.h"
 #include "support/fixture.h"
 #include "support/shown.h"
 
@@ -53,7 +54,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
+        QVERIFY(m_program->walkTo(State::Intro));
         QVERIFY(QTest::qWaitForWindowActive(m_program->windows->intro().container()));
     }
 
@@ -66,17 +67,16 @@ private slots:
     void everyShownTextIsItsName_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("intro window") << "Form1";
-        QTest::newRow("first page") << "Form2";
-        QTest::newRow("second page") << "Form3";
-        QTest::newRow("result window") << "Form4";
-        QTest::newRow("browser window") << "frmBrowser";
+        for (const ProgramWindow &window : programWindows()) {
+            if (window.child || window.shown == State::Intro) // the frame shows no text of its own
+                QTest::newRow(window.role) << QString::fromLatin1(window.name);
+        }
     }
 
     void everyShownTextIsItsName()
     {
         QFETCH(QString, window);
-        QWidget *client = windowNamed(window).client();
+        QWidget *client = m_program->window(window).client();
         int named = 0;
         for (QWidget *control : client->findChildren<QWidget *>()) {
             const QString text = shownText(control);
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(accessible(heart)->role(), QAccessible::Graphic);
         QCOMPARE(nameOf(heart), QStringLiteral("Heart"));
 
-        w.intro().Command1_Click();
+        QVERIFY(m_program->walkTo(State::FirstPage));
         QCOMPARE(accessible(w.frame().container())->role(), QAccessible::Window);
         QCOMPARE(nameOf(w.frame().container()), QStringLiteral("Rosequill"));
         // Plain widgets inside a window keep Qt's role.
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(looksFocused(button));
     }
 
-    void answerGroupsAreNamedByTheirQuestion_data() { pages(); }
+    void answerGroupsAreNamedByTheirQuestion_data() { addPageRows(); }
 
     void answerGroupsAreNamedByTheirQuestion()
     {
@@ -157,7 +157,7 @@ private slots:
         }
     }
 
-    void anAnsweredQuestionIsOneTabStop_data() { pages(); }
+    void anAnsweredQuestionIsOneTabStop_data() { addPageRows(); }
 
     void anAnsweredQuestionIsOneTabStop()
     {
@@ -221,7 +221,7 @@ private slots:
         }
     }
 
-    void theFocusOnAnAnswerIsDrawn_data() { pages(); }
+    void theFocusOnAnAnswerIsDrawn_data() { addPageRows(); }
 
     void theFocusOnAnAnswerIsDrawn()
     {
@@ -288,10 +288,7 @@ private slots:
     void altAGoesToTheAddressBox()
     {
         WindowSlots &w = *m_program->windows;
-        w.intro().Command1_Click();
-        w.firstPage().Command1_Click();
-        w.secondPage().Command1_Click();
-        w.result().Command1_Click();
+        QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(QTest::qWaitForWindowActive(w.frame().container()));
         QComboBox *box = w.browser().addressBox();
         // From elsewhere in the window (a child window's shortcuts work while the focus is in it).
@@ -307,41 +304,17 @@ private slots:
     }
 
 private:
-    static void pages()
-    {
-        QTest::addColumn<int>("page");
-        QTest::newRow("first page") << 1;
-        QTest::newRow("second page") << 2;
-    }
-
     // Shows a page as the sequence does, with the frame window active.
     QuestionPage &showPage(int page)
     {
         WindowSlots &w = *m_program->windows;
-        w.intro().Command1_Click();
-        if (page == 2)
-            w.firstPage().Command1_Click();
-        QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.firstPage()) : w.secondPage();
+        if (!m_program->walkTo(page == 1 ? State::FirstPage : State::SecondPage))
+            qFatal("the program does not get to page %d", page);
+        QuestionPage &p = page == 1 ? w.firstPage() : w.secondPage();
         w.frame().container()->activateWindow();
         if (!QTest::qWaitForWindowActive(w.frame().container()))
             qFatal("the frame window does not become active");
         return p;
-    }
-
-    tk::Window &windowNamed(const QString &name)
-    {
-        WindowSlots &w = *m_program->windows;
-        if (name == "Form1")
-            return w.intro();
-        if (name == "Form2")
-            return w.firstPage();
-        if (name == "Form3")
-            return w.secondPage();
-        if (name == "Form4")
-            return w.result();
-        if (name == "frmBrowser")
-            return w.browser();
-        qFatal("unknown window %s", qPrintable(name));
     }
 
     std::unique_ptr<ProgramFixture> m_program;

@@ -186,7 +186,7 @@ private slots:
         QFETCH(QString, opens);
         const QString store = m_server.url("/store");
         QStringList captions;
-        BrowserWindow &window = openBrowser(*m_program->windows, store, captions);
+        BrowserWindow &window = openBrowser(*m_program, store, captions);
         QTRY_COMPARE(window.caption(), kStorePage);
         QTRY_VERIFY(!window.busyTimer()->isActive());
         QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();

@@ -327,10 +327,7 @@ private slots:
     }
 
 private:
-    BrowserWindow &open(const QString &store)
-    {
-        return openBrowser(*m_program->windows, store, m_captions);
-    }
+    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
     void focus(QWidget *control)
     {

@@ -3,7 +3,9 @@
 // window manager's close request for top-level windows, the title-bar close button for the
 // children in the frame). The program goes on with what remains or ends with status 0, never
 // crashes or hangs, and leaves no process behind, the web engine's helpers included.
+#include "support/geometry.h"
 #include "support/testserver.h"
+#include "support/windows.h"
 #include "support/x11session.h"
 
 #include <QDir>
@@ -15,32 +17,21 @@
 #include <unistd.h>
 
 namespace {
-enum class State
-{
-    Intro,
-    FirstPage,
-    SecondPage,
-    Result,
-    Store,
-    StoreMidLoad
-};
-
 const QString kTitle = QStringLiteral("Rosequill");
 const QSize kScreen(1024, 800);
 
 // Where things are at 96 DPI in the Fusion style: a child's client area starts 4 px right of and
 // 24 px below the workspace's corner (its frame and title bar), and the workspace fills the
-// frame. Positions in twips are centres of controls in their window's client area.
+// frame.
 const QPoint kChildClient(4, 24);
 
-QPoint px(int x, int y)
+// The middle of the button that leads on from a state, in the window that shows it: the intro
+// window, or the frame (whose workspace holds the child at its corner).
+QPoint buttonOf(State state)
 {
-    return {x / 15, y / 15};
-}
-
-QPoint inChild(int x, int y)
-{
-    return kChildClient + px(x, y);
+    const ProgramWindow &window = windowAt(state);
+    const QPoint centre = px(window.buttonTwips.center());
+    return window.child ? kChildClient + centre : centre;
 }
 
 // The close button of a child in its normal state, whose client area is `clientTwips` wide.
@@ -109,27 +100,28 @@ private slots:
     void closing_data()
     {
         QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("midLoad");  // the store page held back by the server
         QTest::addColumn<QString>("child"); // closed first, then the frame; empty: only the frame
-        QTest::newRow("intro: the intro window") << State::Intro << QString();
-        QTest::newRow("first page: the page") << State::FirstPage << "Form2";
-        QTest::newRow("first page: the frame") << State::FirstPage << QString();
-        QTest::newRow("second page: the page") << State::SecondPage << "Form3";
-        QTest::newRow("second page: the frame") << State::SecondPage << QString();
-        QTest::newRow("result: the result window") << State::Result << "Form4";
-        QTest::newRow("result: the frame") << State::Result << QString();
-        QTest::newRow("store: the browser window") << State::Store << "frmBrowser";
-        QTest::newRow("store: the frame") << State::Store << QString();
-        QTest::newRow("store mid-load: the browser window") << State::StoreMidLoad << "frmBrowser";
-        QTest::newRow("store mid-load: the frame") << State::StoreMidLoad << QString();
+        QTest::newRow("intro: the intro window") << State::Intro << false << QString();
+        for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store}) {
+            const QString name = QString::fromLatin1(windowAt(state).name);
+            const QByteArray at = stateName(state).toLatin1();
+            QTest::addRow("%s: the %s", at.constData(), windowAt(state).role)
+                << state << false << name;
+            QTest::addRow("%s: the frame", at.constData()) << state << false << QString();
+        }
+        QTest::newRow("store mid-load: the browser window") << State::Store << true << "frmBrowser";
+        QTest::newRow("store mid-load: the frame") << State::Store << true << QString();
     }
 
     void closing()
     {
         QFETCH(State, state);
+        QFETCH(bool, midLoad);
         QFETCH(QString, child);
         if (state >= State::Store && m_store.host().isEmpty())
             QSKIP("the store address setting is empty: the browser window loads nothing");
-        if (state == State::StoreMidLoad)
+        if (midLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
 
         startProgram();
@@ -142,31 +134,31 @@ private slots:
         }
 
         // "Take the Test", then the frame gets the whole screen as a window manager would.
-        QVERIFY(m_x11.click(intro, px(2520 + 2175 / 2, 960 + 615 / 2)));
+        QVERIFY(m_x11.click(intro, buttonOf(State::Intro)));
         X11Session::WindowId frame = 0;
         QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0 && frame != intro, 30000);
         QByteArray before = m_x11.picture(frame);
         m_x11.moveResize(frame, {0, 0}, kScreen);
         QVERIFY(pictureChanges(frame, before));
         if (state >= State::SecondPage)
-            QVERIFY(pressAndWait(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
+            QVERIFY(pressAndWait(frame, buttonOf(State::FirstPage)));
         if (state >= State::Result)
-            QVERIFY(pressAndWait(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+            QVERIFY(pressAndWait(frame, buttonOf(State::SecondPage)));
         if (state >= State::Store) {
-            QVERIFY(m_x11.click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
+            QVERIFY(m_x11.click(frame, buttonOf(State::Result)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
             // The engine's view replaces the frame's native window.
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
-            if (state == State::Store)
+            if (!midLoad)
                 QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
         if (!child.isEmpty()) {
-            const QPoint close = child == "frmBrowser" ? QPoint(kScreen.width() - 15, 11)
-                                 : child == "Form2"    ? closeButton(8055)
-                                 : child == "Form3"    ? closeButton(7845)
-                                                       : closeButton(7980);
+            // The browser window is maximized: its close button is the frame's corner.
+            const QPoint close = state == State::Store
+                                     ? QPoint(kScreen.width() - 15, 11)
+                                     : closeButton(programWindow(child).clientTwips.width());
             before = m_x11.picture(frame);
             QVERIFY(m_x11.click(frame, close));
             QVERIFY2(pictureChanges(frame, before), "the child window did not close");

@@ -2,12 +2,13 @@
 // all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
 // case looks at what the process has mapped, so each runs in a fresh process of its own, and this
 // test does not link the engine.
-#include "support/quizwalk.h"
+#include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 #include "support/testserver.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "forms/resultwindow.h"
 
 #include "toolkit/webbrowser.h"
 
@@ -67,7 +68,7 @@ private slots:
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
 
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         WindowSlots &w = *m_program->windows;
         QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
@@ -83,7 +84,7 @@ private slots:
             QVERIFY2(!widget->inherits("QWebEngineView"), widget->metaObject()->className());
 
         w.browser().setStoreAddress(m_server.url("/store"));
-        ProgramFixture::click(w.result().helpButton());
+        QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(w.browser().isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
         QVERIFY(m_program->reports.isEmpty());
@@ -92,7 +93,7 @@ private slots:
     void nothingForAStandIn()
     {
         tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
-        takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        QVERIFY(m_program->walkTo(State::Result, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
         PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY(result.painted);
         QTest::qWait(200);
@@ -105,7 +106,7 @@ private slots:
     {
         tk::setWebBrowserFactory(
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
-        takeTheQuiz(*m_program, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
+        QVERIFY(m_program->walkTo(State::Result, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
         PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY(result.painted);
         // The frame closes, and every window with it, as soon as the result has been drawn: the

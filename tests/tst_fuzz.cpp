@@ -13,10 +13,11 @@
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
+#include "support/windows.h"
 
-#include "forms/introwindow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
@@ -72,8 +73,7 @@ QString describe(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("nothing");
-    static const QStringList windows = {"Form1", "MDIForm1", "Form2",
-                                        "Form3", "Form4",    "frmBrowser"};
+    const QStringList windows = windowNames();
     QString name = widget->objectName();
     if (name.isEmpty())
         name = QString::fromLatin1(widget->metaObject()->className());
@@ -96,11 +96,13 @@ public:
     // Notes which windows went from visible to hidden; names one that showed again.
     QString update(WindowSlots &w)
     {
-        for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-            const tk::Window *window = w.peek(QLatin1String(name));
+        // The windows the program hides as it moves on: those in front before the store.
+        for (State state : {State::Intro, State::FirstPage, State::SecondPage, State::Result}) {
+            const QString name = QString::fromLatin1(windowAt(state).name);
+            const tk::Window *window = w.peek(name);
             if (!window || !window->isLoaded())
                 continue;
-            Seen &seen = m_seen[QLatin1String(name)];
+            Seen &seen = m_seen[name];
             if (seen.loads != window->loadCount())
                 seen = {window->loadCount(), false, false};
             const bool visible = window->isVisible();

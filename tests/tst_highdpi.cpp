@@ -3,13 +3,9 @@
 // where windows show it. Each setting needs a fresh process: the test runs itself as a child that
 // loads every window under that setting and reports what it measured.
 #include "support/childprogram.h"
+#include "support/windows.h"
 
 #include "app/quizflow.h"
-#include "forms/browserwindow.h"
-#include "forms/framewindow.h"
-#include "forms/introwindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
 #include "toolkit/optionbutton.h"
@@ -185,18 +181,13 @@ int measure()
 {
     prepareChildProgram();
     QuizFlow flow;
-    WindowSlots &windows = flow.windows();
-    windows.intro().show();
-    windows.frame().show();
-    windows.secondPage().show();
-    windows.result().show();
-    windows.browser().show();
+    // Every window up at once, each where it shows in a run (the frame shows the first page).
+    for (const QString &name : windowNames())
+        windowNamed(flow.windows(), name).show();
 
     QJsonObject all;
-    for (tk::Window *window : std::initializer_list<tk::Window *>{
-             &windows.intro(), &windows.frame(), &windows.firstPage(), &windows.secondPage(),
-             &windows.result(), &windows.browser()})
-        all.insert(window->name(), measureWindow(*window));
+    for (const QString &name : windowNames())
+        all.insert(name, measureWindow(windowNamed(flow.windows(), name)));
     all.insert("dpr", qApp->devicePixelRatio());
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
@@ -221,8 +212,6 @@ QJsonObject measureIn(const QStringList &environment)
     return QJsonDocument::fromJson(child.readAllStandardOutput()).object();
 }
 
-const QStringList kWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4", "frmBrowser"};
-
 } // namespace
 
 class TestHighDpi : public QObject
@@ -235,7 +224,7 @@ private slots:
         m_base = measureIn({"QT_FONT_DPI=96"});
         QVERIFY(!m_base.isEmpty());
         QCOMPARE(m_base.value("dpr").toDouble(), 1.0);
-        for (const QString &window : kWindows)
+        for (const QString &window : windowNames())
             QVERIFY2(!m_base.value(window).toObject().value("controls").toObject().isEmpty() ||
                          window == "MDIForm1",
                      qPrintable(window));
@@ -264,7 +253,7 @@ private slots:
         // A length rounds to whole pixels at 96 DPI first: up to half a pixel, times the factor.
         const double tolerance = factor / 2 + 0.5;
         QStringList wrong;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject base = m_base.value(window).toObject();
             const QJsonObject now = scaled.value(window).toObject();
             auto compare = [&](const QString &what, const QJsonArray &was, const QJsonArray &is) {
@@ -297,7 +286,7 @@ private slots:
         QVERIFY(!scaled.isEmpty());
         QStringList cut;
         int measured = 0;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject base = m_base.value(window)["controls"].toObject();
             const QJsonObject now = scaled.value(window)["controls"].toObject();
             for (const QString &control : base.keys()) {
@@ -322,7 +311,7 @@ private slots:
         const QJsonObject scaled = measureIn(environment);
         QVERIFY(!scaled.isEmpty());
         int windowsWithIcon = 0;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject icon = scaled.value(window)["titleBarIcon"].toObject();
             if (icon.isEmpty())
                 continue;

@@ -1,5 +1,6 @@
 // The intro window as the user sees it: controls, texts, fonts, focus, and what reacts to clicks.
 #include "support/fixture.h"
+#include "support/geometry.h"
 
 #include "forms/introwindow.h"
 #include "resources/version.h"
@@ -17,7 +18,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
+        QVERIFY(m_program->walkTo(State::Intro));
         m_client = m_program->windows->intro().client();
         QVERIFY(QTest::qWaitForWindowExposed(m_client));
     }
@@ -63,8 +64,7 @@ private slots:
 
         QWidget *control = m_client->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(),
-                 QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QCOMPARE(control->geometry(), px(twips));
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->textFormat(), Qt::PlainText); // the address is no link
@@ -84,6 +84,7 @@ private slots:
         QVERIFY(!font.strikeOut());
     }
 
+    // Cut off at the client edge (deliberate behaviour 23).
     void labelsRunPastTheClientEdge()
     {
         for (const char *name : {"Label1", "Label3"}) {

@@ -1,10 +1,16 @@
 // The question pages: attributes, layout, texts, tab order, and how the answers respond.
-#include "support/quizwalk.h"
+#include "support/answersets.h"
+#include "support/fixture.h"
+#include "support/geometry.h"
 
 #include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
 #include "quiz/quiztable.h"
 #include "toolkit/commandbutton.h"
+#include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QAccessible>
@@ -37,22 +43,6 @@ const PageDefinition kPages[2] = {
      {6000, 240, 1455, 495},
      "Finish - Tabulate Score"},
 };
-
-// Pixels at 96 DPI: every length here is a multiple of 15 twips.
-QRect px(const QRect &twips)
-{
-    return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
-}
-
-QPoint px(int x, int y)
-{
-    return {x / 15, y / 15};
-}
-
-QString element(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 bool isBlank(const QIcon &icon)
 {
@@ -90,8 +80,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
-        ProgramFixture::click(m_program->windows->intro().takeTestButton());
+        QVERIFY(m_program->walkTo(State::FirstPage));
     }
 
     void cleanup()
@@ -121,10 +110,12 @@ private slots:
         QCOMPARE(sub->minimumSize(), sub->maximumSize());
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        // Without an icon of its own the title bar shows no picture at all, not Qt's logo.
+        // Without an icon of its own the title bar shows no picture at all, not Qt's logo
+        // (deliberate behaviour 14).
         QCOMPARE(isBlank(sub->windowIcon()), !heart);
     }
 
+    // The answer buttons' indexes do not follow their rows (deliberate behaviour 2).
     void geometry_data()
     {
         QTest::addColumn<int>("page");
@@ -136,19 +127,20 @@ private slots:
             const QString client = page == 1 ? "Form2" : "Form3";
             for (int k = 0; k < 5; ++k) {
                 QTest::addRow("page %d Label1(%d)", page, k)
-                    << page << element("Label1", k) << client
+                    << page << tk::arrayElementName("Label1", k) << client
                     << QRect(d.left, d.labelTops[k], 7575, 495);
                 QTest::addRow("page %d Frame1(%d)", page, k)
-                    << page << element("Frame1", k) << client
+                    << page << tk::arrayElementName("Frame1", k) << client
                     << QRect(d.left, d.frameTops[k], 7815, 1695);
             }
             for (int index = 0; index < 20; ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
-                    << page << element("Option1", index) << element("Frame1", index / 4)
+                    << page << tk::arrayElementName("Option1", index)
+                    << tk::arrayElementName("Frame1", index / 4)
                     << QRect(120, 120 + 360 * (kRowOfIndex[index] - 1), 7575, 375);
             }
             QTest::addRow("page %d Command1", page)
-                << page << "Command1" << element("Frame1", 4) << d.button;
+                << page << "Command1" << tk::arrayElementName("Frame1", 4) << d.button;
         }
     }
 
@@ -166,7 +158,7 @@ private slots:
         QVERIFY(control->isVisible());
     }
 
-    void everyPageHasItsThirtyOneControls_data() { pages(); }
+    void everyPageHasItsThirtyOneControls_data() { addPageRows(); }
 
     void everyPageHasItsThirtyOneControls()
     {
@@ -178,7 +170,7 @@ private slots:
         QCOMPARE(client->findChildren<tk::OptionButton *>().size(), 20);
     }
 
-    void textsComeFromTheTable_data() { pages(); }
+    void textsComeFromTheTable_data() { addPageRows(); }
 
     void textsComeFromTheTable()
     {
@@ -213,6 +205,7 @@ private slots:
                  QStringLiteral("Nothing, he/she forgot to remind me."));
     }
 
+    // Deliberate behaviour 5.
     void groupsLieAboveLabelsAndButtonAboveRows_data()
     {
         QTest::addColumn<int>("page");
@@ -233,7 +226,7 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(QString, topmost);
         QWidget *client = open(page).client();
-        QWidget *at = client->childAt(px(twips.x(), twips.y()));
+        QWidget *at = client->childAt(px(twips));
         QVERIFY(at);
         QCOMPARE(at->objectName(), topmost);
     }
@@ -251,7 +244,9 @@ private slots:
         QVERIFY(inkIn(image, QRect(3, 2, 45, 10)) > 20); // the first line shows
     }
 
-    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { pages(); }
+    // The tab indexes as defined: the first question is visited in rows 1, 3, 4, 2 (deliberate
+    // behaviour 4).
+    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { addPageRows(); }
 
     void firstFocusSelectsNothingAndTabFollowsTheTabIndexes()
     {
@@ -310,6 +305,7 @@ private slots:
         QCOMPARE(selectedAnswers(p), expected);
     }
 
+    // Deliberate behaviour 6.
     void aClickAnywhereInARowSelectsIt_data()
     {
         QTest::addColumn<int>("page");
@@ -336,12 +332,12 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(int, selected);
         QuestionPage &p = open(page);
-        QVERIFY(clickAt(p.answerGroup(question), px(twips.x(), twips.y())));
+        QVERIFY(clickAt(p.answerGroup(question), px(twips)));
         QCOMPARE(selectedAnswers(p), QList<int>{selected});
         QVERIFY(p.isVisible()); // the page's button was not hit
     }
 
-    void aClickOnTheButtonChangesNoAnswer_data() { pages(); }
+    void aClickOnTheButtonChangesNoAnswer_data() { addPageRows(); }
 
     void aClickOnTheButtonChangesNoAnswer()
     {
@@ -427,9 +423,10 @@ private slots:
         QVERIFY(label->wordWrap());
         const int height = label->heightForWidth(label->width());
         QCOMPARE(height / label->fontMetrics().lineSpacing(), lines);
-        QVERIFY(height <= shownTwips / 15);
+        QVERIFY(height <= px(shownTwips));
     }
 
+    // Deliberate behaviour 13.
     void buttonCaptionsFitTheirButtons_data()
     {
         QTest::addColumn<int>("page");
@@ -450,7 +447,7 @@ private slots:
         QVERIFY(lines.size() * button->fontMetrics().lineSpacing() < button->height());
     }
 
-    void workspaceScrollsToTheBottomOfAPage_data() { pages(); }
+    void workspaceScrollsToTheBottomOfAPage_data() { addPageRows(); }
 
     void workspaceScrollsToTheBottomOfAPage()
     {
@@ -515,22 +512,12 @@ private slots:
     }
 
 private:
-    static void pages()
-    {
-        QTest::addColumn<int>("page");
-        QTest::newRow("page 1") << 1;
-        QTest::newRow("page 2") << 2;
-    }
-
-    // The page, shown as the sequence shows it.
+    // The page, shown as the sequence shows it: the second one once "Next" has been clicked.
     QuestionPage &open(int page)
     {
-        WindowSlots &w = *m_program->windows;
-        if (page == 2 && w.firstPage().isVisible())
-            ProgramFixture::click(w.firstPage().nextButton());
-        if (page == 1)
-            return w.firstPage();
-        return w.secondPage();
+        if (page == 2 && !m_program->walkTo(State::SecondPage))
+            QTest::qFail("the program does not get to the second page", __FILE__, __LINE__);
+        return page == 1 ? m_program->windows->firstPage() : m_program->windows->secondPage();
     }
 
     std::unique_ptr<ProgramFixture> m_program;

@@ -1,13 +1,12 @@
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0.
 #include "support/scriptedbrowser.h"
+#include "support/walk.h"
 
 #include "app/program.h"
-#include "app/quizflow.h"
+#include "app/windowslots.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
@@ -57,15 +56,11 @@ int runScenario(int &argc, char **argv, const QString &scenario)
             if (scenario == "close-intro")
                 windows.intro().container()->close();
             else
-                windows.intro().takeTestButton()->click();
+                stepOn(windows);
         });
         // On to the store, whose busy poll fails at its first tick and goes on ticking.
         if (scenario == "fail-tick") {
-            QTimer::singleShot(100, qApp, [&windows] {
-                windows.firstPage().nextButton()->click();
-                windows.secondPage().nextButton()->click();
-                windows.result().helpButton()->click();
-            });
+            QTimer::singleShot(100, qApp, [&windows] { walkTo(windows, State::Store); });
         }
         if (scenario == "close-frame")
             QTimer::singleShot(150, qApp, [&windows] { windows.frame().container()->close(); });

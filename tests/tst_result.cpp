@@ -1,7 +1,11 @@
 // The result window: its layout and legend, and the score and rating it shows after the quiz.
-#include "support/quizwalk.h"
+#include "support/answersets.h"
+#include "support/fixture.h"
+#include "support/geometry.h"
 
-#include "forms/browserwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
+#include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/line.h"
 
@@ -9,11 +13,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-QRect px(const QRect &twips)
-{
-    return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
-}
-
 // Records the two result labels when the window first shows.
 class ShowRecorder : public QObject
 {
@@ -33,10 +32,6 @@ private:
     ResultWindow &m_window;
 };
 
-QString element(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 } // namespace
 
 class TestResult : public QObject
@@ -62,7 +57,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QString, total);
         QFETCH(QString, rating);
-        takeTheQuiz(*m_program, rows);
+        QVERIFY(m_program->walkTo(State::Result, rows));
         WindowSlots &w = *m_program->windows;
         QVERIFY(w.result().isVisible());
         QVERIFY(!w.firstPage().isVisible());
@@ -86,7 +81,7 @@ private slots:
             recorder = std::make_unique<ShowRecorder>(result);
             window.container()->installEventFilter(recorder.get());
         };
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2});
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
         QCOMPARE(stored, QStringList({"Label5", "Label7"})); // as the window defines them
         QVERIFY(recorder);
         QCOMPARE(recorder->seen, QStringList({"29", "Budding Cassonova"}));
@@ -96,8 +91,7 @@ private slots:
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
         WindowSlots &w = *m_program->windows;
-        m_program->start();
-        ProgramFixture::click(w.intro().takeTestButton());
+        QVERIFY(m_program->walkTo(State::FirstPage));
         answerPage(w.firstPage(), {1, 1, 1, 1, 1});
         QCOMPARE(w.peek("Form3"), nullptr);
         tk::runHandler([&] { w.result().show(); });
@@ -114,14 +108,11 @@ private slots:
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
         WindowSlots &w = *m_program->windows;
-        m_program->start();
-        ProgramFixture::click(w.intro().takeTestButton());
-        answerPage(w.firstPage(), {1, 1, 1, 1, 1});
-        ProgramFixture::click(w.firstPage().nextButton());
+        QVERIFY(m_program->walkTo(State::SecondPage, {1, 1, 1, 1, 1}));
         answerPage(w.secondPage(), {2, 2, 2, 2, 3});
         w.firstPage().subWindow()->close(); // the only way a page loses its answers
         QTRY_VERIFY(!w.firstPage().isLoaded());
-        ProgramFixture::click(w.secondPage().nextButton());
+        QVERIFY(m_program->walkTo(State::Result));
         QCOMPARE(w.firstPage().loadCount(), 2);
         QVERIFY(!w.firstPage().isVisible());
         QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("9"));
@@ -130,7 +121,7 @@ private slots:
 
     void windowFont()
     {
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         const QFont font = m_program->windows->result().client()->font();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 18.0);
@@ -177,11 +168,11 @@ private slots:
             "You are a Royal Duffus. Give it up and find a hobby."};
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("Label2(%d)", i)
-                << element("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25 << false << false
-                << QString::fromLatin1(ranges[i]);
+                << tk::arrayElementName("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25
+                << false << false << QString::fromLatin1(ranges[i]);
             QTest::addRow("Label1(%d)", i)
-                << element("Label1", i) << QRect(720, tops[i], 6855, 495) << 8.25 << false << false
-                << QString::fromLatin1(descriptions[i]);
+                << tk::arrayElementName("Label1", i) << QRect(720, tops[i], 6855, 495) << 8.25
+                << false << false << QString::fromLatin1(descriptions[i]);
         }
     }
 
@@ -193,7 +184,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         QFETCH(QString, caption);
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         QWidget *client = m_program->windows->result().client();
         auto *control = client->findChild<QWidget *>(name);
         QVERIFY(control);
@@ -215,7 +206,7 @@ private slots:
 
     void stackingOrder()
     {
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         QStringList frontToBack;
         for (QObject *child : m_program->windows->result().client()->children()) {
             if (child->isWidgetType())
@@ -242,8 +233,8 @@ private slots:
     {
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
-        takeTheQuiz(*m_program, {});
-        QWidget *at = m_program->windows->result().client()->childAt(twips / 15);
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *at = m_program->windows->result().client()->childAt(px(twips));
         QVERIFY(at);
         QCOMPARE(at->objectName(), front);
     }
@@ -262,34 +253,34 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, y);
         QFETCH(int, overLabel);
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         QWidget *client = m_program->windows->result().client();
         auto *line = client->findChild<tk::Line *>(name);
         QVERIFY(line);
-        QCOMPARE(line->from(), QPoint(0, y / 15));
-        QCOMPARE(line->to(), QPoint(8280 / 15, y / 15));
+        QCOMPARE(line->from(), QPoint(0, px(y)));
+        QCOMPARE(line->to(), px(8280, y));
         QVERIFY(line->geometry().right() >= client->width()); // reaches past the client edge
         QCOMPARE(line->focusPolicy(), Qt::NoFocus);
 
         const QImage image = client->grab().toImage();
-        QCOMPARE(image.width(), 7980 / 15);
-        for (int x : {0, overLabel / 15, image.width() - 1})
-            QVERIFY2(qGray(image.pixel(x, y / 15)) < 100, qPrintable(QString::number(x)));
-        QVERIFY(qGray(image.pixel(overLabel / 15, y / 15 + 2)) > 150); // thin: one pixel
+        QCOMPARE(image.width(), px(7980));
+        for (int x : {0, px(overLabel), image.width() - 1})
+            QVERIFY2(qGray(image.pixel(x, px(y))) < 100, qPrintable(QString::number(x)));
+        QVERIFY(qGray(image.pixel(px(overLabel), px(y) + 2)) > 150); // thin: one pixel
     }
 
     void closingNoteIsCutAtTheEdge()
     {
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         QWidget *client = m_program->windows->result().client();
         auto *note = client->findChild<QLabel *>("Label8");
         QVERIFY(note->geometry().right() >= client->width());
-        QCOMPARE(client->size(), QSize(7980 / 15, 6750 / 15));
+        QCOMPARE(client->size(), px(QSize(7980, 6750)));
     }
 
     void clickingTheClosingNoteDoesNothing()
     {
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         ResultWindow &result = m_program->windows->result();
         QWidget *client = result.client();
         QWidget *hit = clickAt(client, client->findChild<QLabel *>("Label8")->geometry().center());
@@ -300,11 +291,11 @@ private slots:
 
     void legendIsTheSameWhateverTheScore()
     {
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         QWidget *client = m_program->windows->result().client();
         QStringList ranges;
         for (int i = 0; i < 5; ++i)
-            ranges << client->findChild<QLabel *>(element("Label2", i))->text();
+            ranges << client->findChild<QLabel *>(tk::arrayElementName("Label2", i))->text();
         QCOMPARE(ranges, QStringList({"30 --", "20-29", "10-19", "1-9", "0"}));
     }
 

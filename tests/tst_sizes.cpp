@@ -5,12 +5,10 @@
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
+#include "support/windows.h"
 
-#include "forms/introwindow.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -100,34 +98,22 @@ private slots:
 
     void frameAndBrowser_data()
     {
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<State>("state");
         QTest::addColumn<QString>("resized");
-        QTest::newRow("frame, first page") << 1 << "MDIForm1";
-        QTest::newRow("frame, second page") << 2 << "MDIForm1";
-        QTest::newRow("frame, result") << 3 << "MDIForm1";
-        QTest::newRow("frame, store") << 4 << "MDIForm1";
-        QTest::newRow("browser window") << 4 << "frmBrowser";
+        for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store})
+            QTest::addRow("frame, %s", qPrintable(stateName(state))) << state << "MDIForm1";
+        QTest::newRow("browser window") << State::Store << "frmBrowser";
     }
 
     void frameAndBrowser()
     {
-        QFETCH(int, steps);
+        QFETCH(State, state);
         QFETCH(QString, resized);
         WindowSlots &w = *m_program->windows;
         m_program->start();
         QtMessageRecorder messages;
-        const std::function<QAbstractButton *()> buttons[] = {
-            [&] { return w.intro().takeTestButton(); }, [&] { return w.firstPage().nextButton(); },
-            [&] { return w.secondPage().nextButton(); }, [&] { return w.result().helpButton(); }};
-        for (int i = 0; i < steps; ++i)
-            ProgramFixture::click(buttons[i]());
-        tk::Window *child = nullptr;
-        for (const char *name : {"frmBrowser", "Form4", "Form3", "Form2"}) {
-            if (w.peek(name) && w.peek(name)->isVisible()) {
-                child = w.peek(name);
-                break;
-            }
-        }
+        QVERIFY(m_program->walkTo(state));
+        tk::Window *child = w.peek(windowAt(state).name);
         QVERIFY(child);
         const QSize childClient = child->client()->size();
         QWidget *frame = w.frame().container();

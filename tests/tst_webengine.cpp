@@ -341,10 +341,7 @@ private:
         return browser;
     }
 
-    BrowserWindow &open(const QString &store)
-    {
-        return openBrowser(*m_program->windows, store, m_captions);
-    }
+    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
     TestServer m_server;
     std::unique_ptr<ProgramFixture> m_program;

@@ -3,13 +3,9 @@
 // copy of its texts.
 #include "support/childprogram.h"
 #include "support/shown.h"
+#include "support/windows.h"
 
 #include "app/quizflow.h"
-#include "forms/browserwindow.h"
-#include "forms/framewindow.h"
-#include "forms/introwindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
 #include "toolkit/controls.h"
@@ -105,7 +101,8 @@ QJsonObject quizTable()
             {"answers", answers},
             {"legend", legend},
             {"ratings", ratings},
-            {"pageWindows", QJsonArray{"Form2", "Form3"}}};
+            {"pageWindows",
+             QJsonArray{windowAt(State::FirstPage).name, windowAt(State::SecondPage).name}}};
 }
 } // namespace
 
@@ -116,14 +113,9 @@ int main(int argc, char *argv[])
     prepareChildProgram();
 
     QuizFlow flow;
-    WindowSlots &windows = flow.windows();
     QJsonArray described;
-    described.append(describe(windows.intro()));
-    described.append(describe(windows.frame()));
-    described.append(describe(windows.firstPage()));
-    described.append(describe(windows.secondPage()));
-    described.append(describe(windows.result()));
-    described.append(describe(windows.browser()));
+    for (const QString &name : windowNames())
+        described.append(describe(windowNamed(flow.windows(), name)));
 
     const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);

@@ -50,6 +50,14 @@ inline const QList<AnswerSet> &answerSets()
     return sets;
 }
 
+// A column "page" with a row for each question page.
+inline void addPageRows()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("page 1") << 1;
+    QTest::newRow("page 2") << 2;
+}
+
 inline void addAnswerSetRows()
 {
     QTest::addColumn<QList<int>>("rows");

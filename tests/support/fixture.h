@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/walk.h"
+#include "support/windows.h"
+
 #include "app/quizflow.h"
 #include "toolkit/runtimeerror.h"
 
@@ -10,37 +13,27 @@
 
 #include <memory>
 
-// A fresh program for each test: its own instance slots, run-time error reports recorded
-// instead of shown, and a check that no window outlives the test.
+// A fresh program for each test: its own flow and instance slots, run-time error reports
+// recorded instead of shown, and a check that no window outlives the test.
 class ProgramFixture
 {
 public:
-    ProgramFixture()
-    {
-        tk::runtimeErrors::resetForTesting();
-        tk::runtimeErrors::setReporter(
-            [this](const tk::RuntimeError &error) { reports.append(error); });
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        flow = std::make_unique<QuizFlow>();
-        windows = &flow->windows();
-    }
+    ProgramFixture();
+    ~ProgramFixture();
+    ProgramFixture(const ProgramFixture &) = delete;
+    ProgramFixture &operator=(const ProgramFixture &) = delete;
 
-    ~ProgramFixture()
-    {
-        windows = nullptr;
-        flow.reset();
-        tk::runtimeErrors::setReporter({});
-        tk::runtimeErrors::resetForTesting();
-    }
+    // The toolkit's start: show the intro window, as the start routine does.
+    void start();
 
-    // The toolkit's start: show the intro window, as main() does.
-    void start() { flow->start(); }
+    // From wherever the program is (started first, if it is not) on to `state`, answering the
+    // pages it passes by `rows` (answersets.h); false where it cannot get there.
+    bool walkTo(State state, const QList<int> &rows = {});
 
-    static void click(QAbstractButton *button)
-    {
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
+    // The window of that name, its slot filled first if it is empty.
+    tk::Window &window(const QString &name) { return windowNamed(*windows, name); }
+
+    static void click(QAbstractButton *button) { ::click(button); }
 
     std::unique_ptr<QuizFlow> flow;
     WindowSlots *windows = nullptr;
@@ -48,17 +41,7 @@ public:
 };
 
 // Top-level widgets still alive once every window object is gone, deleted or not yet.
-inline int livingTopLevels()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return QApplication::topLevelWidgets().size();
-}
+int livingTopLevels();
 
 // Qt ends the program when the last visible top-level window closes.
-inline int visibleTopLevels()
-{
-    int visible = 0;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
-        visible += widget->isVisible();
-    return visible;
-}
+int visibleTopLevels();

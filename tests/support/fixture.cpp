@@ -1,0 +1,48 @@
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QWidget>
+
+ProgramFixture::ProgramFixture()
+{
+    tk::runtimeErrors::resetForTesting();
+    tk::runtimeErrors::setReporter(
+        [this](const tk::RuntimeError &error) { reports.append(error); });
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    flow = std::make_unique<QuizFlow>();
+    windows = &flow->windows();
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    windows = nullptr;
+    flow.reset();
+    tk::runtimeErrors::setReporter({});
+    tk::runtimeErrors::resetForTesting();
+}
+
+void ProgramFixture::start()
+{
+    flow->start();
+}
+
+bool ProgramFixture::walkTo(State state, const QList<int> &rows)
+{
+    if (!windows->peek(QStringLiteral("Form1")))
+        start();
+    return ::walkTo(*windows, state, rows);
+}
+
+int livingTopLevels()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(QApplication::topLevelWidgets().size());
+}
+
+int visibleTopLevels()
+{
+    int visible = 0;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        visible += widget->isVisible();
+    return visible;
+}
