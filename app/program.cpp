@@ -12,9 +12,7 @@ namespace rq {
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
 {
     tk::FontConfigurationPreload fontConfiguration;
-    // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
-    // context at once, which costs the first window some 50 ms and 60 MiB. Sharing is set up
-    // where the browser control loads its engine plugin.
+    // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
     QApplication app(argc, argv);
     fontConfiguration.applicationCreated();
     applyIdentity();

@@ -68,7 +68,8 @@ void QuizFlow::takeTest()
 
 void QuizFlow::next()
 {
-    // The second page comes up before the first one goes (ARCHITECTURE.md).
+    // The second page comes up before the first one goes: see ARCHITECTURE.md, deliberate
+    // behaviour 3.
     m_windows.secondPage().show();
     m_windows.firstPage().hide();
 }

@@ -22,7 +22,8 @@ WindowSlots::WindowSlots(QuizFlow &flow) : m_flow(flow) {}
 WindowSlots::~WindowSlots()
 {
     // The frame owns every child's widgets, web views included: it goes first, while the
-    // children's window objects can still hear that their widgets are gone.
+    // children's window objects can still hear that their widgets are gone (ARCHITECTURE.md,
+    // deliberate behaviour 10).
     m_frame.reset();
     m_browser.reset();
     m_result.reset();

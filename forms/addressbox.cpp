@@ -8,12 +8,11 @@ AddressBox::AddressBox(QWidget *parent, const QString &text) : m_box(new QComboB
     setParent(m_box);
     m_box->setObjectName(QStringLiteral("cboAddress"));
     m_box->setEditable(true);
-    // Enter opens the text exactly as typed (ARCHITECTURE.md).
+    // Enter opens the text exactly as typed: see ARCHITECTURE.md, deliberate behaviour 17.
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setCompleter(nullptr);
     m_box->setEditText(text);
-    // On the box, not its line edit: the box hands keys on to the line edit directly, past any
-    // filter there.
+    // On the box, not its line edit (deliberate behaviour 17).
     m_box->installEventFilter(this);
 }
 

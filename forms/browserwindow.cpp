@@ -68,7 +68,7 @@ void BrowserWindow::createControls(QWidget *client)
 {
     tk::WebBrowser *browser = tk::createWebBrowser(client);
     browser->setObjectName(QStringLiteral("brwWebBrowser"));
-    // At the panel's bottom edge (ARCHITECTURE.md).
+    // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour 7.
     tk::placeTwips(*this, browser, 45, 675, 10680, 6240);
     connect(browser, &tk::WebBrowser::DownloadComplete, this,
             tk::guarded([this] { brwWebBrowser_DownloadComplete(); }));
@@ -89,7 +89,7 @@ void BrowserWindow::createControls(QWidget *client)
 
     auto *timer = new QTimer(client);
     timer->setObjectName(QStringLiteral("timTimer"));
-    timer->setInterval(5);
+    timer->setInterval(5); // the busy poll (deliberate behaviour 8)
     connect(timer, &QTimer::timeout, this, tk::guarded([this] { timTimer_Timer(); }));
 
     QWidget::setTabOrder(browser, box);

@@ -110,7 +110,7 @@ void QuestionPage::createControls(QWidget *client)
         }
     }
 
-    // Created last in the last group: above the rows it overlaps.
+    // Created last in the last group: above the rows it overlaps (deliberate behaviour 5).
     QPushButton *next = tk::createCommandButton(answerGroups.back(), QStringLiteral("Command1"),
                                                 text(layout.buttonCaption));
     place(*this, next, layout.button);

@@ -107,21 +107,22 @@ void ResultWindow::createControls(QWidget *client)
     connect(static_cast<QPushButton *>(controls[kHelp]), &QPushButton::clicked, this,
             tk::guarded([this] { Command1_Click(); }));
 
-    // The store is the only way on from here: ready its engine while the user reads the score,
-    // so that the button does not wait for the engine's libraries and OpenGL.
+    // The store is the only way on from here: its engine is readied while the user reads the
+    // score (deliberate behaviour 12).
     tk::prepareWebBrowserOncePainted(client);
 }
 
 void ResultWindow::Form_Load()
 {
-    // Each button is read through its page's slot, which creates and loads a page that is gone.
+    // Each button is read through its page's slot, which creates and loads a page that is gone
+    // (deliberate behaviour 22).
     const quiz::Variant firstPage = quiz::pageSubtotal(
         1, [this](int index) { return m_pages.page(1).answerButton(index)->isChecked(); });
     const quiz::Variant secondPage = quiz::pageSubtotal(
         2, [this](int index) { return m_pages.page(2).answerButton(index)->isChecked(); });
     scoreLabel()->setText((firstPage + secondPage).toText());
 
-    // The rating comes from the score label's text, not from the sum.
+    // The rating comes from the score label's text, not from the sum (deliberate behaviour 1).
     quiz::runRatingTests([this] { return score(); },
                          [this](const QString &rating) { ratingLabel()->setText(rating); });
 }

@@ -11,7 +11,8 @@ using tk::BorderStyle;
 
 constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 
-// A window left out of a child's title bar shows a blank icon (ARCHITECTURE.md).
+// One row a window. A child without an icon of its own shows a blank one: see ARCHITECTURE.md,
+// deliberate behaviour 14.
 // clang-format off
 const std::array<tk::WindowDefinition, 6> kWindows{{
     // name         caption      client twips    border                    min    max    maximized icon           font               child

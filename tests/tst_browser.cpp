@@ -56,6 +56,7 @@ private slots:
         QCOMPARE(livingTopLevels(), 0);
     }
 
+    // The busy poll and an empty store address: deliberate behaviours 8 and 24.
     void load_data()
     {
         QTest::addColumn<QString>("store");
@@ -122,6 +123,7 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // The browser at the panel's bottom edge: deliberate behaviour 7.
     void layoutAfterLoad()
     {
         BrowserWindow &window = open(kStore);
@@ -165,6 +167,7 @@ private slots:
         QVERIFY(m_browser->navigations == QStringList{kStore});
     }
 
+    // Deliberate behaviours 17 and 18.
     void addressBox_data()
     {
         QTest::addColumn<QString>("typed");
@@ -244,6 +247,7 @@ private slots:
         QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
+    // Deliberate behaviour 18.
     void failingSteps_data()
     {
         QTest::addColumn<QString>("failing");

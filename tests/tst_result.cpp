@@ -69,6 +69,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
     }
 
+    // Deliberate behaviour 22.
     void storedCaptionsAreNeverSeen()
     {
         QStringList stored;
@@ -239,6 +240,7 @@ private slots:
         QCOMPARE(at->objectName(), front);
     }
 
+    // Deliberate behaviour 23.
     void linesRunAcrossAndAreCutAtTheEdge_data()
     {
         QTest::addColumn<QString>("name");

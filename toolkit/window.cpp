@@ -110,7 +110,7 @@ void Window::createContainer()
         container = sub;
     } else {
         client->setWindowFlags(Qt::Window);
-        // Closing a window unloads it, as closing a child does.
+        // Closing a window unloads it, as closing a child does (deliberate behaviour 9).
         client->setAttribute(Qt::WA_DeleteOnClose);
         m_client = client.get();
         m_topLevel = std::move(client);
@@ -121,7 +121,7 @@ void Window::createContainer()
     if (m_definition.icon)
         container->setWindowIcon(m_definition.icon());
     else if (m_definition.mdiChild)
-        container->setWindowIcon(blankIcon()); // else the title bar shows Qt's own logo
+        container->setWindowIcon(blankIcon()); // not Qt's logo (deliberate behaviour 14)
     m_container = container;
     connect(container, &QObject::destroyed, this, &Window::onContainerDestroyed);
     m_client->installEventFilter(this);
