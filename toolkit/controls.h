@@ -47,11 +47,11 @@ enum class ControlKind
 // (null: none stored; Latin-1) and, for an element of a control array, its index.
 struct ControlDefinition
 {
-    const char *name;
-    ControlKind kind;
+    const char *name = "";
+    ControlKind kind = ControlKind::Label;
     TwipsRect rect;
-    const FontSpec *font;
-    const char *caption;
+    const FontSpec *font = nullptr;
+    const char *caption = nullptr;
     int index = -1;
 };
 

@@ -28,16 +28,16 @@ enum class BorderStyle
 // A window as its definition gives it: one row of the program's table of windows.
 struct WindowDefinition
 {
-    const char *name; // the window's name: its object name and its instance slot's
-    const char *caption;
+    const char *name = ""; // the window's name: its object name and its instance slot's
+    const char *caption = "";
     QSize clientTwips;
-    BorderStyle border;
-    bool minButton;
-    bool maxButton;
-    bool maximized;
-    QIcon (*icon)(); // null: none of its own
-    FontSpec font;
-    bool mdiChild;
+    BorderStyle border = BorderStyle::Sizable;
+    bool minButton = true;
+    bool maxButton = true;
+    bool maximized = false;
+    QIcon (*icon)() = nullptr; // null: none of its own
+    FontSpec font = kDefaultFont;
+    bool mdiChild = false;
 };
 
 // What windows need from the program that holds them.
