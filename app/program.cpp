@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "app/commandline.h"
 #include "app/identity.h"
 #include "app/quizflow.h"
 #include "toolkit/fonts.h"
@@ -7,10 +8,39 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace rq {
+namespace {
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void write(std::FILE *stream, const QString &text)
+{
+    if (!text.isEmpty()) {
+        std::fputs(text.toLocal8Bit().constData(), stream);
+        std::fflush(stream);
+    }
+}
+} // namespace
 
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
 {
+    // Before QApplication, which needs a display: help, version and a bad command line or
+    // settings value end the run here, without one and before any window. QApplication then
+    // takes its own options out of argv.
+    const StartOptions options =
+        startOptions(commandLine(argc, argv), settingsFiles(), builtInAddresses());
+    write(stdout, options.standardOutput);
+    write(stderr, options.standardError);
+    if (options.exitStatus)
+        return *options.exitStatus;
+
     tk::FontConfigurationPreload fontConfiguration;
     // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
     QApplication app(argc, argv);
@@ -22,7 +52,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     {
         // Inside the application's lifetime, so every window, web views included, is gone before
         // it: the engine's pages must not outlive their profile.
-        QuizFlow flow;
+        QuizFlow flow(options.addresses);
         if (hooks.prepare)
             hooks.prepare(flow.windows());
         flow.start();
@@ -35,6 +65,9 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
             status = QApplication::exec();
         }
     }
+    // A web page whose dialog was open as its window closed goes only once that dialog's call
+    // has returned, which may be as the event loop ends: still before the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fontConfiguration.wait();
     return status;
 }

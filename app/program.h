@@ -14,9 +14,11 @@ struct ProgramHooks
     std::function<void(WindowSlots &)> started;
 };
 
-// The whole run, as the toolkit's start routine does it: the application, the flow of windows and
-// their instance slots, the intro window and the event loop until the last window closes (status 0)
-// or a run-time error ends the program (non-zero status).
+// The whole run, as the toolkit's start routine does it: the command line and settings files
+// (app/commandline.h), the application, the flow of windows and their instance slots, the intro
+// window and the event loop until the last window closes (status 0) or a run-time error ends the
+// program (status 1). Help, version and a bad command line end it before the application exists
+// (status 0 or 2).
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks = {});
 
 } // namespace rq

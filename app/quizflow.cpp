@@ -7,7 +7,7 @@
 #include "forms/resultwindow.h"
 #include "toolkit/runtimeerror.h"
 
-QuizFlow::QuizFlow() = default;
+QuizFlow::QuizFlow(rq::Addresses addresses) : m_addresses(std::move(addresses)) {}
 
 QuizFlow::~QuizFlow() = default;
 
@@ -18,7 +18,7 @@ void QuizFlow::start()
 
 std::unique_ptr<IntroWindow> QuizFlow::createIntroWindow()
 {
-    auto window = std::make_unique<IntroWindow>(m_windows);
+    auto window = std::make_unique<IntroWindow>(m_windows, m_addresses.maker);
     connect(window.get(), &IntroWindow::takeTestRequested, this,
             tk::guarded([this] { takeTest(); }));
     return window;
@@ -49,7 +49,7 @@ std::unique_ptr<ResultWindow> QuizFlow::createResultWindow()
 
 std::unique_ptr<BrowserWindow> QuizFlow::createBrowserWindow()
 {
-    return std::make_unique<BrowserWindow>(m_windows);
+    return std::make_unique<BrowserWindow>(m_windows, m_addresses);
 }
 
 QuestionPage &QuizFlow::page(int number)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windowslots.h"
+#include "forms/addresses.h"
 #include "forms/questionpages.h"
 
 #include <QObject>
@@ -10,13 +11,14 @@
 // The one place that decides the sequence of windows. It creates each window when its slot is
 // first used and connects what the window reports to the step that follows, as an MDI
 // application's main window creates and connects its children. Every step names each window
-// through its slot, right before the use.
+// through its slot, right before the use. The windows that show or open the run's addresses get
+// them when they are created.
 class QuizFlow final : public QObject, public QuestionPages
 {
     Q_OBJECT
 
 public:
-    QuizFlow();
+    explicit QuizFlow(rq::Addresses addresses = rq::builtInAddresses());
     ~QuizFlow() override;
 
     WindowSlots &windows() { return m_windows; }
@@ -39,5 +41,6 @@ private:
     void finish();
     void openStore();
 
+    const rq::Addresses m_addresses;
     WindowSlots m_windows{*this};
 };

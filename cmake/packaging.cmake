@@ -5,10 +5,12 @@ set(CPACK_PACKAGE_NAME rosequill)
 set(CPACK_PACKAGE_VENDOR "Hollowbrook")
 set(CPACK_PACKAGE_VERSION "${ROSEQUILL_VERSION_TEXT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light-hearted ten-question quiz about romance")
+# Debian's lines of the long description hold 80 characters at most.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Rosequill asks ten multiple-choice questions about romance on two pages, adds up the\n"
-    "points of the answers into a score from 0 to 30 and gives a rating. A last button opens\n"
-    "the Hollowbrook gift store in a browser window of its own.")
+    "Rosequill asks ten multiple-choice questions about romance on two pages,\n"
+    "adds up the points of the answers into a score from 0 to 30 and gives a\n"
+    "rating. A last button opens the Hollowbrook gift store in a browser window\n"
+    "of its own.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "Hollowbrook <rosequill@hollowbrook.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -16,7 +18,10 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# A quiz played for its score and rating is a game, and Debian installs games' programs in
+# /usr/games (app/CMakeLists.txt reads this variable).
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_CUSTOM_INSTALL_VARIABLES "ROSEQUILL_PROGRAM_DIR=games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ROSEQUILL_MAKER_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

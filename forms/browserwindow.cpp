@@ -1,8 +1,8 @@
 #include "browserwindow.h"
 
 #include "forms/addressbox.h"
+#include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
-#include "resources/version.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 #include "toolkit/webbrowser.h"
@@ -16,6 +16,7 @@
 
 namespace {
 constexpr QChar kEnter = u'\r';
+constexpr QChar kEscape = u'\x1b';
 
 // The kept controls.
 enum Control
@@ -34,9 +35,9 @@ int lengthTwips(float twips)
 }
 } // namespace
 
-BrowserWindow::BrowserWindow(tk::WindowHost &host)
+BrowserWindow::BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresses)
     : tk::Window(host, forms::windowDefinition(forms::WindowId::Browser)),
-      m_storeAddress(QString::fromUtf8(rq::settings::kStoreUrl))
+      m_storeAddress(addresses.store), m_makerAddress(addresses.maker)
 {}
 
 tk::WebBrowser *BrowserWindow::webBrowser()
@@ -79,7 +80,7 @@ void BrowserWindow::createControls(QWidget *client)
         tk::createLabel(panel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
     tk::placeTwips(*this, label, 45, 60, 3075, 255);
 
-    auto *address = new AddressBox(panel, QString::fromUtf8(rq::settings::kMakerUrl));
+    auto *address = new AddressBox(panel, m_makerAddress);
     QComboBox *box = address->comboBox();
     tk::placeTwips(*this, box, 45, 300, 3795, 315);
     label->setBuddy(box);
@@ -136,6 +137,9 @@ void BrowserWindow::cboAddress_KeyPress(QChar key)
 {
     if (key == kEnter)
         tk::runSkippingFailure([this] { cboAddress_Click(); });
+    // As in every browser: a page that never finishes can always be given up.
+    else if (key == kEscape)
+        tk::runSkippingFailure([this] { webBrowser()->Stop(); });
 }
 
 void BrowserWindow::timTimer_Timer()

@@ -5,6 +5,9 @@
 class QComboBox;
 class QLabel;
 class QTimer;
+namespace rq {
+struct Addresses;
+}
 namespace tk {
 class WebBrowser;
 }
@@ -16,7 +19,8 @@ class BrowserWindow final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit BrowserWindow(tk::WindowHost &host);
+    // Opens the store address of `addresses`; the address box holds the maker's until then.
+    BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresses);
 
     // What the load opened, or nothing while it has not run or the store address is empty.
     const QString &startingAddress() const { return m_startingAddress; }
@@ -47,5 +51,6 @@ private:
     void Form_Resize();
 
     QString m_storeAddress;
+    QString m_makerAddress;
     QString m_startingAddress;
 };

@@ -2,7 +2,6 @@
 
 #include "forms/windowdefinitions.h"
 #include "resources/heart.h"
-#include "resources/version.h"
 #include "toolkit/controls.h"
 #include "toolkit/runtimeerror.h"
 
@@ -34,14 +33,15 @@ const std::vector<tk::ControlDefinition> kControls = {
      {240, 1920, 7695, 375},
      &kAddressFont,
      "Brought to you by Hollowbrook - Your Family's Discount Online Superstore."},
-    // Shows the maker's address, a setting.
+    // Shows the maker's address, the run's.
     {"Label4", tk::ControlKind::Label, {2160, 2280, 3375, 255}, &kAddressFont, nullptr},
     {"Image1", tk::ControlKind::Image, {3000, 2640, 1200, 1080}, nullptr, nullptr},
 };
 } // namespace
 
-IntroWindow::IntroWindow(tk::WindowHost &host)
-    : tk::Window(host, forms::windowDefinition(forms::WindowId::Intro))
+IntroWindow::IntroWindow(tk::WindowHost &host, QString makerAddress)
+    : tk::Window(host, forms::windowDefinition(forms::WindowId::Intro)),
+      m_makerAddress(std::move(makerAddress))
 {}
 
 QPushButton *IntroWindow::takeTestButton()
@@ -55,8 +55,7 @@ void IntroWindow::createControls(QWidget *client)
     for (QWidget *control : controls)
         keepControl(control);
 
-    static_cast<QLabel *>(controls[kMakerAddress])
-        ->setText(QString::fromUtf8(rq::settings::kMakerUrl));
+    static_cast<QLabel *>(controls[kMakerAddress])->setText(m_makerAddress);
     auto *heart = static_cast<tk::ImageBox *>(controls[kHeart]);
     heart->setPicture(QPixmap::fromImage(rq::heartImage(32)));
     heart->setAccessibleName(QStringLiteral("Heart"));

@@ -2,6 +2,8 @@
 
 #include "toolkit/window.h"
 
+#include <QString>
+
 class QPushButton;
 
 // The intro window (`Form1`): invites the user to take the quiz.
@@ -10,7 +12,8 @@ class IntroWindow final : public tk::Window
     Q_OBJECT
 
 public:
-    explicit IntroWindow(tk::WindowHost &host);
+    // `makerAddress` is the text of Label4.
+    IntroWindow(tk::WindowHost &host, QString makerAddress);
 
     // "Take the Test" (`Command1`); loads the window if needed.
     QPushButton *takeTestButton();
@@ -23,4 +26,7 @@ signals:
 
 protected:
     void createControls(QWidget *client) override;
+
+private:
+    QString m_makerAddress;
 };

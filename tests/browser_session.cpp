@@ -1,6 +1,7 @@
-// The program as it runs, walked through to the store window on an address the test gives as
-// its argument. It prints every caption of the store window and then does what the test writes
-// to its standard input: "close" closes the frame window, "quit" ends the program.
+// The program as it runs, with the program's own command line (the test gives the store with
+// --store-address), walked through to the store window. It prints every caption of the store window
+// and then does what the test writes to its standard input: "close" closes the frame window, "quit"
+// ends the program.
 #include "support/walk.h"
 
 #include "app/program.h"
@@ -32,14 +33,9 @@ void obey(WindowSlots &windows, QSocketNotifier &input)
 
 int main(int argc, char *argv[])
 {
-    const QString store = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     return rq::runProgram(
         argc, argv,
-        {{}, [store](WindowSlots &windows) {
-             windows.loadObserver = [store](tk::Window &window) {
-                 if (auto *browser = qobject_cast<BrowserWindow *>(&window))
-                     browser->setStoreAddress(store);
-             };
+        {{}, [](WindowSlots &windows) {
              walkTo(windows, State::Store);
 
              QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,

@@ -4,16 +4,20 @@
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 
+#include "forms/addresses.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "forms/introwindow.h"
 #include "resources/version.h"
 #include "toolkit/webbrowser.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,6 +124,40 @@ private slots:
         QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, captions);
         QCOMPARE(items(window.addressBox()), list); // the start address went in once
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // The addresses the command line or a settings file gave the run, not the built-in ones.
+    void windowsUseTheRunsAddresses_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QStringList>("navigations");
+        const QString maker = QStringLiteral("https://maker.example/");
+        QTest::newRow("a store") << kStore << kStore << QStringList{kStore};
+        QTest::newRow("no store: the box keeps the maker's address")
+            << QString() << maker << QStringList{};
+    }
+
+    void windowsUseTheRunsAddresses()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, boxText);
+        QFETCH(QStringList, navigations);
+        const rq::Addresses run{store, QStringLiteral("https://maker.example/")};
+        QVERIFY(run.maker != rq::builtInAddresses().maker);
+        m_program = std::make_unique<ProgramFixture>(run);
+
+        QVERIFY(m_program->walkTo(State::Intro));
+        auto *label = m_program->windows->intro().client()->findChild<QLabel *>("Label4");
+        QVERIFY(label);
+        QCOMPARE(label->text(), run.maker);
+
+        QVERIFY(m_program->walkTo(State::Store));
+        BrowserWindow &window = m_program->windows->browser();
+        QCOMPARE(window.startingAddress(), store);
+        QCOMPARE(window.addressBox()->currentText(), boxText);
+        QCOMPARE(m_browser->navigations, navigations);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -292,16 +330,31 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // However the engine's plugin is missing or broken, the window opens as ever, the user is
+    // told once why, and every address, typed or chosen from the list, opens nothing without
+    // ending the program.
     void withoutTheEngine_data()
     {
-        QTest::addColumn<QByteArray>("pluginFile");
-        QTest::newRow("no plugin") << QByteArray();
-        QTest::newRow("a broken plugin file") << QByteArray("not a shared library\n");
+        QTest::addColumn<QByteArray>("pluginFile"); // null: no file
+        QTest::addColumn<QString>("reason");        // what the user is told, in part
+        QFile real(QStringLiteral(ROSEQUILL_PLUGIN));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QFile library(QStringLiteral(ROSEQUILL_NOT_A_PLUGIN));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        QTest::newRow("no plugin") << QByteArray() << QStringLiteral("not found");
+        QTest::newRow("an empty file")
+            << QByteArray("") << QStringLiteral("librosequill_webengine");
+        QTest::newRow("not a shared library")
+            << QByteArray("not a shared library\n") << QStringLiteral("librosequill_webengine");
+        QTest::newRow("the plugin cut short")
+            << real.read(16384) << QStringLiteral("librosequill_webengine");
+        QTest::newRow("another library") << library.readAll() << QStringLiteral("plugin");
     }
 
     void withoutTheEngine()
     {
         QFETCH(QByteArray, pluginFile);
+        QFETCH(QString, reason);
         QTemporaryDir directory;
         QVERIFY(directory.isValid());
         if (!pluginFile.isNull()) {
@@ -310,9 +363,12 @@ private slots:
             file.write(pluginFile);
         }
         tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({directory.path()}));
-        // No message of any kind, beyond the headless platform's notes on what it cannot do.
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        QStringList told;
+        tk::setEngineFailureReporter([&told](QWidget *, const QString &text) { told << text; });
+        // No message of any kind beyond that, except the headless platform's notes on what it
+        // cannot do (and the loader's own on a file it cannot map).
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("^(?!This plugin does not support|.*failed to map to memory).*")));
 
         BrowserWindow &window = open(kStore);
         QVERIFY(window.isVisible());
@@ -320,17 +376,47 @@ private slots:
         QCOMPARE(items(window.addressBox()), QStringList{kStore});
         QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(window.caption(), QString());
-        QVERIFY(m_program->reports.isEmpty());
+        QTRY_COMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(reason, Qt::CaseInsensitive), qPrintable(told.first()));
 
         typeIntoAddressBox(window, QStringLiteral("www.typed.example"));
         QCOMPARE(window.addressBox()->currentText(), QStringLiteral("www.typed.example"));
         QTest::keyClick(window.addressBox(), Qt::Key_Return);
-        QVERIFY(m_program->reports.isEmpty()); // refused on Enter: ignored
         chooseFromList(window.addressBox(), 0);
-        QCOMPARE(m_program->reports.size(), 1); // refused list choice: the standard report
+        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QCOMPARE(window.caption(), QString());
+        QVERIFY(m_program->reports.isEmpty()); // the program goes on, Enter and list alike
+        QCOMPARE(told.size(), 1);              // told once
+        tk::setEngineFailureReporter({});
+    }
+
+    // The user is told in a message beside the window, in words, and it blocks nothing.
+    void aMissingEngineIsToldInWords()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({empty.path()}));
+        tk::setEngineFailureReporter({});
+        open(kStore);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = visibleMessageBox()) != nullptr);
+        QCOMPARE(box->windowTitle(), QCoreApplication::applicationName());
+        QVERIFY(box->text().contains(QStringLiteral("web browser component could not be loaded")));
+        QVERIFY(box->informativeText().contains(empty.path()));
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        box->close();
     }
 
 private:
+    static QMessageBox *visibleMessageBox()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
     BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
     void focus(QWidget *control)

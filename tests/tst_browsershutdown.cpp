@@ -48,9 +48,9 @@ private slots:
                 arguments << "env"
                           << "LD_PRELOAD=" + preload;
             session.start(QStringLiteral(ROSEQUILL_DBUS_RUN_SESSION),
-                          arguments << helper << server.url("/slow"));
+                          arguments << helper << "--store-address" << server.url("/slow"));
         } else {
-            session.start(helper, {server.url("/slow")});
+            session.start(helper, {"--store-address", server.url("/slow")});
         }
         QVERIFY(session.waitForStarted());
 

@@ -2,7 +2,8 @@
 // each state by clicks on its buttons, and there each window the user can close is closed (a
 // window manager's close request for top-level windows, the title-bar close button for the
 // children in the frame). The program goes on with what remains or ends with status 0, never
-// crashes or hangs, and leaves no process behind, the web engine's helpers included.
+// crashes or hangs, and leaves no process behind, the web engine's helpers included. Its store is
+// a page of the test's server, named with --store-address.
 #include "support/geometry.h"
 #include "support/testserver.h"
 #include "support/windows.h"
@@ -11,13 +12,22 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-#include <QUrl>
 
 #include <csignal>
 #include <unistd.h>
 
+// What the store page does when the browser window opens it.
+enum class StorePage
+{
+    Shown,
+    MidLoad, // held back by the server
+    Dialog   // its own dialog up
+};
+Q_DECLARE_METATYPE(StorePage)
+
 namespace {
 const QString kTitle = QStringLiteral("Rosequill");
+const QString kPageDialog = QStringLiteral("Message from 127.0.0.1");
 const QSize kScreen(1024, 800);
 
 // Where things are at 96 DPI in the Fusion style: a child's client area starts 4 px right of and
@@ -33,6 +43,16 @@ QPoint buttonOf(State state)
     const QPoint centre = px(window.buttonTwips.center());
     return window.child ? kChildClient + centre : centre;
 }
+
+// Points of the workspace that tell which child is up: bare once the window that covered them has
+// gone. The first page reaches further right than the second; the second page further down than
+// the result window; the result window's middle.
+const QPoint kFirstPageOnly(545 - 7, 300);
+const QPoint kSecondPageOnly(100, 600);
+const QPoint kResultMiddle = kChildClient + px(programWindow("Form4").clientTwips.width() / 2,
+                                               programWindow("Form4").clientTwips.height() / 2);
+// Covered by nothing but the browser window: the workspace's own colour.
+const QPoint kBareWorkspace(kScreen.width() - 20, kScreen.height() - 20);
 
 // The close button of a child in its normal state, whose client area is `clientTwips` wide.
 QPoint closeButton(int clientTwips)
@@ -80,7 +100,6 @@ private slots:
         if (!m_x11.start(kScreen))
             QSKIP(qPrintable(m_x11.error()));
         QVERIFY(m_server.listen());
-        m_store = QUrl(QStringLiteral(ROSEQUILL_STORE_URL));
     }
 
     void init()
@@ -100,29 +119,38 @@ private slots:
     void closing_data()
     {
         QTest::addColumn<State>("state");
-        QTest::addColumn<bool>("midLoad");  // the store page held back by the server
+        QTest::addColumn<StorePage>("store");
         QTest::addColumn<QString>("child"); // closed first, then the frame; empty: only the frame
-        QTest::newRow("intro: the intro window") << State::Intro << false << QString();
+        QTest::newRow("intro: the intro window") << State::Intro << StorePage::Shown << QString();
         for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store}) {
-            const QString name = QString::fromLatin1(windowAt(state).name);
             const QByteArray at = stateName(state).toLatin1();
             QTest::addRow("%s: the %s", at.constData(), windowAt(state).role)
-                << state << false << name;
-            QTest::addRow("%s: the frame", at.constData()) << state << false << QString();
+                << state << StorePage::Shown << QString::fromLatin1(windowAt(state).name);
+            QTest::addRow("%s: the frame", at.constData())
+                << state << StorePage::Shown << QString();
         }
-        QTest::newRow("store mid-load: the browser window") << State::Store << true << "frmBrowser";
-        QTest::newRow("store mid-load: the frame") << State::Store << true << QString();
+        QTest::newRow("store mid-load: the browser window")
+            << State::Store << StorePage::MidLoad << "frmBrowser";
+        QTest::newRow("store mid-load: the frame")
+            << State::Store << StorePage::MidLoad << QString();
+        QTest::newRow("store, its dialog up: the browser window")
+            << State::Store << StorePage::Dialog << "frmBrowser";
+        QTest::newRow("store, its dialog up: the frame")
+            << State::Store << StorePage::Dialog << QString();
     }
 
     void closing()
     {
         QFETCH(State, state);
-        QFETCH(bool, midLoad);
+        QFETCH(StorePage, store);
         QFETCH(QString, child);
-        if (state >= State::Store && m_store.host().isEmpty())
-            QSKIP("the store address setting is empty: the browser window loads nothing");
-        if (midLoad)
+        if (store == StorePage::MidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
+        if (store == StorePage::Dialog)
+            m_server.setPage(storePath(), {200,
+                                           storePage("<script>onload = () => alert('Hello')"
+                                                     "</script>"),
+                                           false});
 
         startProgram();
         X11Session::WindowId intro = 0;
@@ -140,48 +168,56 @@ private slots:
         QByteArray before = m_x11.picture(frame);
         m_x11.moveResize(frame, {0, 0}, kScreen);
         QVERIFY(pictureChanges(frame, before));
-        if (state >= State::SecondPage)
-            QVERIFY(pressAndWait(frame, buttonOf(State::FirstPage)));
-        if (state >= State::Result)
-            QVERIFY(pressAndWait(frame, buttonOf(State::SecondPage)));
+        m_workspaceColour = m_x11.pixel(frame, kBareWorkspace);
+        // Each step waits for what the user would see: the window gone that the step hides.
+        if (state >= State::SecondPage) {
+            QVERIFY(m_x11.click(frame, buttonOf(State::FirstPage)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kFirstPageOnly), 60000);
+        }
+        if (state >= State::Result) {
+            QVERIFY(m_x11.click(frame, buttonOf(State::SecondPage)));
+            QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kSecondPageOnly), 60000);
+        }
         if (state >= State::Store) {
             QVERIFY(m_x11.click(frame, buttonOf(State::Result)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
             // The engine's view replaces the frame's native window.
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
-            if (!midLoad)
+            if (store == StorePage::Shown)
                 QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
+            if (store == StorePage::Dialog)
+                QTRY_VERIFY_WITH_TIMEOUT(!m_x11.windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
         if (!child.isEmpty()) {
-            // The browser window is maximized: its close button is the frame's corner.
+            // The browser window is maximized: its close button is at the frame's corner.
             const QPoint close = state == State::Store
                                      ? QPoint(kScreen.width() - 15, 11)
                                      : closeButton(programWindow(child).clientTwips.width());
-            before = m_x11.picture(frame);
+            const QPoint middle = child == "frmBrowser"
+                                      ? QPoint(kScreen.width() / 2, kScreen.height() / 2)
+                                  : child == "Form4" ? kResultMiddle
+                                                     : QPoint(100, 300);
             QVERIFY(m_x11.click(frame, close));
-            QVERIFY2(pictureChanges(frame, before), "the child window did not close");
+            QTRY_VERIFY2_WITH_TIMEOUT(bare(frame, middle), "the child window did not close", 60000);
             // The program goes on with the empty frame.
-            QTest::qWait(500);
             QCOMPARE(m_program.state(), QProcess::Running);
             QTRY_VERIFY((frame = onlyWindow()) != 0);
         }
         m_x11.requestClose(frame);
         expectEndWithStatusZero();
+        QVERIFY(m_x11.windowsTitled(kPageDialog).isEmpty());
     }
 
 private:
-    // What the engine asks its proxy for: the whole address.
-    QString storePath() const
-    {
-        return m_store.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    }
+    static QString storePath() { return QStringLiteral("/store"); }
 
     // A page the whole of whose view is red, to be seen on the screen.
-    static QByteArray storePage()
+    static QByteArray storePage(const QString &more = {})
     {
-        return TestServer::html("Store page", "<style>html,body{background:#ff0000}</style>");
+        return TestServer::html("Store page",
+                                "<style>html,body{background:#ff0000}</style>" + more);
     }
 
     void startProgram()
@@ -193,10 +229,6 @@ private:
         environment.insert("QT_STYLE_OVERRIDE", "fusion");
         environment.insert("QT_FONT_DPI", "96");
         environment.insert("QT_SCALE_FACTOR", "1");
-        // The test's server is the engine's proxy, so it serves the store: the program keeps its
-        // own store address.
-        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
-                           QStringLiteral("--proxy-server=127.0.0.1:%1").arg(m_server.port()));
         // The sanitizer build keeps the GL driver loaded for its leak check.
         if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
             environment.insert("LD_PRELOAD", preload);
@@ -204,7 +236,8 @@ private:
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         // A session of its own: whatever it starts can be found, and nothing escapes the test.
         m_program.setChildProcessModifier([] { ::setsid(); });
-        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM), {});
+        m_program.start(QStringLiteral(ROSEQUILL_PROGRAM),
+                        {"--store-address", m_server.url(storePath())});
         QVERIFY(m_program.waitForStarted());
         m_session = int(m_program.processId());
     }
@@ -229,10 +262,10 @@ private:
         return still >= 3;
     }
 
-    bool pressAndWait(X11Session::WindowId window, const QPoint &point) const
+    // Whether the point of the frame shows the workspace's own colour: no window covers it.
+    bool bare(X11Session::WindowId frame, const QPoint &point) const
     {
-        const QByteArray before = m_x11.picture(window);
-        return m_x11.click(window, point) && pictureChanges(window, before);
+        return m_x11.pixel(frame, point) == m_workspaceColour;
     }
 
     bool showsTheStorePage() const
@@ -271,9 +304,9 @@ private:
 
     X11Session m_x11;
     TestServer m_server;
-    QUrl m_store;
     QProcess m_program;
     int m_session = 0;
+    quint32 m_workspaceColour = 0;
 };
 
 QTEST_GUILESS_MAIN(TestClosing)

@@ -115,8 +115,11 @@ private slots:
 int main(int argc, char *argv[])
 {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--scenario") == 0)
-            return runScenario(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
+        if (qstrcmp(argv[i], "--scenario") == 0) {
+            // The program reads its own command line: the scenario is none of its options.
+            int programArgc = 1;
+            return runScenario(programArgc, argv, QString::fromLocal8Bit(argv[i + 1]));
+        }
     }
     QApplication app(argc, argv);
     TestProcess test;

@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/testserver.h"
 
+#include "app/commandline.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
@@ -183,6 +184,22 @@ private slots:
         QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
         QCOMPARE(window.addressBox()->count(), 1);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A store address on the command line, through the windows, to the page on the engine.
+    void opensTheStoreAddressOfTheCommandLine()
+    {
+        const QString store = m_server.url("/titled");
+        const rq::StartOptions options =
+            rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
+        QVERIFY(!options.exitStatus);
+        m_program = std::make_unique<ProgramFixture>(options.addresses);
+        QVERIFY(m_program->walkTo(State::Store));
+        BrowserWindow &window = m_program->windows->browser();
+        QTRY_VERIFY(m_server.wasRequested("/titled"));
+        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QCOMPARE(window.addressBox()->currentText(), store);
         QVERIFY(m_program->reports.isEmpty());
     }
 

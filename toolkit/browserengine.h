@@ -21,6 +21,8 @@ public:
     virtual QWidget *view() const = 0;
     // Starts loading a typed address; false when the engine cannot take it.
     virtual bool navigate(const QString &address) = 0;
+    // Gives up the current load, as a browser's Stop does.
+    virtual void stop() = 0;
     virtual QString locationName() const = 0;
     virtual bool busy() const = 0;
 };
@@ -37,5 +39,6 @@ public:
 
 } // namespace tk
 
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.0"
+// The version changes with the interface: a plugin built against another one is not loaded.
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.1"
 Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QResizeEvent>
@@ -47,6 +48,7 @@ public:
         if (!m_engine->navigate(address))
             throw navigationRefused();
     }
+    void Stop() override { m_engine->stop(); }
     QString LocationName() const override { return m_engine->locationName(); }
     bool Busy() const override { return m_engine->busy(); }
 
@@ -76,30 +78,85 @@ private:
     QPointer<QWidget> m_topLevel;
 };
 
-// Stands in where the engine cannot be loaded: an empty area that refuses every address.
+// Stands in where the engine cannot be loaded: an empty area that opens nothing. The user has
+// been told why, so an address asked for is no failure of its own (deliberate behaviour: the same
+// for Enter and for the list).
 class NoEngineBrowser final : public WebBrowser
 {
 public:
     explicit NoEngineBrowser(QWidget *parent) : WebBrowser(parent) {}
 
-    void Navigate(const QString &) override { throw navigationRefused(); }
+    void Navigate(const QString &) override {}
+    void Stop() override {}
     QString LocationName() const override { return {}; }
     bool Busy() const override { return false; }
 };
 
-BrowserEnginePlugin *loadPlugin(const QStringList &directories)
+struct PluginLoad
+{
+    BrowserEnginePlugin *plugin = nullptr;
+    QString failure; // why there is none, in the loader's words
+};
+
+PluginLoad loadPlugin(const QStringList &directories)
 {
     // The engine shares OpenGL contexts with the application; set up now, not at start-up.
     shareOpenGLContexts();
+    QStringList failures;
     for (const QString &directory : directories) {
         QPluginLoader loader(QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME)));
         // The engine's libraries stay until the process ends: unloading them at exit, after
         // the application is gone, is not something they survive reliably.
         loader.setLoadHints(QLibrary::PreventUnloadHint);
-        if (auto *plugin = qobject_cast<BrowserEnginePlugin *>(loader.instance()))
-            return plugin;
+        QObject *instance = loader.instance();
+        if (auto *plugin = qobject_cast<BrowserEnginePlugin *>(instance))
+            return {plugin, {}};
+        const QString where = QDir::toNativeSeparators(
+            loader.fileName().isEmpty() ? QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME))
+                                        : loader.fileName());
+        failures << (instance ? QStringLiteral("%1: not this program's web engine (another version?)")
+                                    .arg(where)
+                              : QStringLiteral("%1: %2").arg(where, loader.errorString()));
     }
-    return nullptr;
+    return {nullptr, failures.join(QLatin1Char('\n'))};
+}
+
+void showEngineFailure(QWidget *window, const QString &reason)
+{
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        QStringLiteral("The web browser component could not be loaded, so this window cannot "
+                       "open any web page."),
+        QMessageBox::Ok, window);
+    box->setInformativeText(reason);
+    // Not modal: the rest of the program, closing it included, goes on as before.
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+EngineFailureReporter &currentFailureReporter()
+{
+    static EngineFailureReporter reporter = showEngineFailure;
+    return reporter;
+}
+
+bool &engineFailureReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+// Once a run: the user needs telling only the first time.
+void reportEngineFailure(QWidget *control, const QString &reason)
+{
+    if (engineFailureReported())
+        return;
+    engineFailureReported() = true;
+    // Once the window that holds the control is up, so the message stands beside it.
+    QTimer::singleShot(0, control, [control, reason] {
+        currentFailureReporter()(control->window(), reason);
+    });
 }
 
 // The factory on the plugin; with no directories, the program's own.
@@ -110,9 +167,12 @@ public:
 
     WebBrowser *operator()(QWidget *parent) const
     {
-        if (BrowserEnginePlugin *plugin = loadPlugin(directories()))
-            return new EngineBrowser(parent, *plugin);
-        return new NoEngineBrowser(parent);
+        const PluginLoad load = loadPlugin(directories());
+        if (load.plugin)
+            return new EngineBrowser(parent, *load.plugin);
+        auto *browser = new NoEngineBrowser(parent);
+        reportEngineFailure(browser, load.failure);
+        return browser;
     }
 
     void prepare() const
@@ -171,6 +231,13 @@ protected:
 WebBrowser *createWebBrowser(QWidget *parent)
 {
     return currentFactory()(parent);
+}
+
+void setEngineFailureReporter(EngineFailureReporter reporter)
+{
+    currentFailureReporter() =
+        reporter ? std::move(reporter) : EngineFailureReporter(showEngineFailure);
+    engineFailureReported() = false;
 }
 
 void setWebBrowserFactory(WebBrowserFactory factory)

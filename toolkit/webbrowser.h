@@ -17,6 +17,8 @@ public:
     // Starts loading `address` as a browser does with a typed one and returns; throws
     // RuntimeError when the address is refused.
     virtual void Navigate(const QString &address) = 0;
+    // Gives up the load under way, if any; the component is no longer busy.
+    virtual void Stop() = 0;
     // The current page's title, or its address where it has none.
     virtual QString LocationName() const = 0;
     // From a Navigate until its load has finished, and while a page loads by itself.
@@ -32,9 +34,15 @@ protected:
 
 using WebBrowserFactory = std::function<WebBrowser *(QWidget *parent)>;
 
-// The browser control, a child of `parent`: on the web engine plugin, or one that refuses every
-// navigation where the plugin cannot be loaded.
+// The browser control, a child of `parent`: on the web engine plugin, or, where the plugin cannot
+// be loaded, one that opens nothing, after the user has been told once why.
 WebBrowser *createWebBrowser(QWidget *parent);
+
+// Tells the user that the web browser component could not be loaded and why (`reason`, the
+// loader's words). The default shows a message box beside `window` that blocks nothing; tests
+// record instead. An empty reporter restores the default.
+using EngineFailureReporter = std::function<void(QWidget *window, const QString &reason)>;
+void setEngineFailureReporter(EngineFailureReporter reporter);
 
 // Tests put a stand-in in place of the plugin; an empty factory restores the plugin.
 void setWebBrowserFactory(WebBrowserFactory factory);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package as scripts/package does and checks it: it holds the same files as
-# an install, its control fields carry maintainer, section, description and the dependencies
-# found from the shared libraries, and the program starts from the unpacked package.
+# an install, but the program in /usr/games; it has no maintainer scripts; its control fields
+# carry maintainer, section, description and the dependencies found from the shared libraries;
+# its changelog is of its version; and the program starts from the unpacked package.
 #   deb.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/debfile.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -14,13 +16,7 @@ fail() {
     status=1
 }
 
-cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
-    { cat "$tmp/cpack.log" >&2; exit 1; }
-shopt -s nullglob
-debs=("$tmp/out"/*.deb)
-((${#debs[@]} == 1)) || { cat "$tmp/cpack.log" >&2; echo "FAIL: expected one .deb, got ${#debs[@]}" >&2; exit 1; }
-deb=${debs[0]}
-echo "built $(basename "$deb")"
+build_deb "$build" "$tmp/out"
 
 # Files and links in the package, relative to /usr, against a plain install.
 dpkg-deb -c "$deb" >"$tmp/contents"
@@ -31,10 +27,23 @@ fi
 sed 's|^\./usr/||' "$tmp/paths" | sort >"$tmp/packaged"
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 (cd "$tmp/prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$tmp/installed"
-if ! diff -u "$tmp/installed" "$tmp/packaged"; then
+# Debian's place for games' programs is /usr/games; an install keeps it in bin/.
+grep -qx 'games/rosequill' "$tmp/packaged" || fail "the program is not in usr/games"
+if grep '^bin/' "$tmp/packaged"; then
+    fail "the package installs into usr/bin"
+fi
+sed 's|^games/rosequill$|bin/rosequill|' "$tmp/packaged" | sort >"$tmp/packaged-as-installed"
+if ! diff -u "$tmp/installed" "$tmp/packaged-as-installed"; then
     fail "the package's files differ from the install's (- installed, + packaged)"
 fi
-grep -q '^-rwxr-xr-x .* \./usr/bin/rosequill$' "$tmp/contents" || fail "usr/bin/rosequill is not mode 0755"
+grep -q '^-rwxr-xr-x .* \./usr/games/rosequill$' "$tmp/contents" ||
+    fail "usr/games/rosequill is not mode 0755"
+
+# A private plugin directory needs no ldconfig, so nothing needs to run on install or removal.
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort >"$tmp/control-files"
+if ! diff -u <(printf '%s\n' control md5sums) "$tmp/control-files"; then
+    fail "the package's control archive holds more than control and md5sums"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == rosequill ]] || fail "Package is '$(field Package)'"
@@ -56,5 +65,22 @@ for package in qt6-qpa-plugins fonts-liberation; do
 done
 
 dpkg-deb -x "$deb" "$tmp/root"
-"$here/starts.sh" "$tmp/root/usr/bin/rosequill" "$build" || status=1
+changelog_version=$(zcat "$tmp/root/usr/share/doc/rosequill/changelog.gz" |
+    dpkg-parsechangelog -l - -S Version) || fail "the changelog does not parse"
+[[ $changelog_version == "$(field Version)" ]] ||
+    fail "the changelog's latest version is '$changelog_version', the package's '$(field Version)'"
+
+# The program finds its plugins at one path relative to its own directory, which has to hold
+# from games/ as it does from bin/.
+relative_dirs() {
+    local from=$1 root=$2
+    find "$root" -name '*.so' -printf '%h\n' | sort -u | xargs -r -n1 realpath --relative-to="$from"
+}
+from_bin=$(relative_dirs "$tmp/prefix/bin" "$tmp/prefix")
+from_games=$(relative_dirs "$tmp/root/usr/games" "$tmp/root/usr")
+[[ -n $from_bin ]] || fail "the install holds no plugin"
+[[ $from_games == "$from_bin" ]] ||
+    fail "plugins are at '$from_games' from usr/games, but at '$from_bin' from bin in an install"
+
+"$here/starts.sh" "$tmp/root/usr/games/rosequill" "$build" || status=1
 exit "$status"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Validates a desktop entry or AppStream metainfo file. Both tools exit 0 on warnings too (and
-# appstreamcli on infos), so the verdict comes from what they print.
-#   validate.sh desktop FILE | validate.sh metainfo FILE
+# Validates a desktop entry, an AppStream metainfo file or a manual page. The tools exit 0 on
+# warnings too (and appstreamcli on infos), so the verdict comes from what they print.
+#   validate.sh desktop FILE | validate.sh metainfo FILE | validate.sh manpage FILE
 set -uo pipefail
 kind=$1
 file=$2
@@ -22,6 +22,14 @@ metainfo)
         ! grep -qE '^[EW]:' <<<"$output" &&
         grep -qE 'Validation was successful' <<<"$output" &&
         ! grep -qE '(errors|warnings): [1-9]' <<<"$output"
+    ;;
+manpage)
+    # As lintian formats it, but on a terminal's 80 columns: any message from groff (a line that
+    # cannot be broken, an unknown request) fails.
+    output=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 "$file" 2>&1 >/dev/null)
+    status=$?
+    echo "$output"
+    [[ $status -eq 0 && -z $output ]]
     ;;
 *)
     echo "unknown kind $kind" >&2

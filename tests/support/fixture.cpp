@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QWidget>
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture(rq::Addresses addresses)
 {
     tk::runtimeErrors::resetForTesting();
     tk::runtimeErrors::setReporter(
         [this](const tk::RuntimeError &error) { reports.append(error); });
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    flow = std::make_unique<QuizFlow>();
+    flow = std::make_unique<QuizFlow>(std::move(addresses));
     windows = &flow->windows();
 }
 

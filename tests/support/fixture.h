@@ -18,7 +18,8 @@
 class ProgramFixture
 {
 public:
-    ProgramFixture();
+    // On the run's addresses, as the command line and settings would give them.
+    explicit ProgramFixture(rq::Addresses addresses = rq::builtInAddresses());
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture &) = delete;
     ProgramFixture &operator=(const ProgramFixture &) = delete;

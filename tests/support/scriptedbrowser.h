@@ -35,6 +35,11 @@ public:
         navigations << address;
         busy = script.busyAfterNavigate;
     }
+    void Stop() override
+    {
+        ++stops;
+        busy = false;
+    }
     QString LocationName() const override
     {
         if (script.failLocationName)
@@ -58,5 +63,6 @@ public:
 
     Script script;
     bool busy = false;
+    int stops = 0;
     QStringList navigations;
 };

@@ -1,6 +1,7 @@
 #include "testserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 TestServer::TestServer(QObject *parent) : QObject(parent)
 {
@@ -80,10 +81,27 @@ void TestServer::onReadyRead(QTcpSocket *socket)
 
 void TestServer::respond(QTcpSocket *socket, const Page &page)
 {
-    const QByteArray reason = page.status == 200 ? "OK" : "Not Found";
+    const QByteArray reason = page.status == 200   ? "OK"
+                              : page.status == 302 ? "Found"
+                                                   : "Not Found";
+    const QByteArray length =
+        page.endless ? QByteArray() : "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
     socket->write("HTTP/1.1 " + QByteArray::number(page.status) + ' ' + reason +
-                  "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                  QByteArray::number(page.body.size()) +
-                  "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body);
-    socket->disconnectFromHost();
+                  "\r\nContent-Type: text/html; charset=utf-8\r\n" + length + page.headers +
+                  "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body);
+    if (page.endless)
+        feedForever(socket);
+    else
+        socket->disconnectFromHost();
+}
+
+void TestServer::feedForever(QTcpSocket *socket)
+{
+    // A little at a time, and only what the client has taken: the test's memory stays flat.
+    auto *feed = new QTimer(socket);
+    connect(feed, &QTimer::timeout, socket, [socket] {
+        if (socket->bytesToWrite() < 65536)
+            socket->write(QByteArray(16384, ' ') + "<p>more</p>\n");
+    });
+    feed->start(10);
 }

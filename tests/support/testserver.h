@@ -23,6 +23,10 @@ public:
         int status = 200;
         QByteArray body;
         bool held = false;
+        // Extra header lines, each ending in "\r\n" (a redirect's Location, say).
+        QByteArray headers = {};
+        // After the body, more of it for as long as the client reads: a page that never ends.
+        bool endless = false;
     };
 
     explicit TestServer(QObject *parent = nullptr);
@@ -49,6 +53,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Page &page);
+    void feedForever(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QString, Page> m_pages;

@@ -1,21 +1,56 @@
+#include "guardedpage.h"
 #include "sandbox.h"
 #include "typedaddress.h"
 #include "toolkit/browserengine.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QUrl>
-#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <atomic>
+#include <memory>
 
 #include <unistd.h>
 
 namespace {
 
+using tk::webengine::GuardedPage;
+
 // Some navigations never start a load: a script address, a jump within the page, a host the
 // engine cannot parse. Without a start by then the component is no longer busy with it.
 constexpr int kNavigationStartTimeoutMs = 1000;
+// A page's renderer is asked for a sign of life this often; one that has not answered for longer
+// than that runs a script that never yields, or has no document yet.
+constexpr int kSignOfLifeIntervalMs = 500;
+constexpr int kUnresponsiveAfterMs = 1000;
+
+// Whether a page's renderer answers: a script in a world of our own (the page cannot see it) that
+// only has to come back.
+class SignOfLife
+{
+public:
+    void ask(QWebEnginePage *page)
+    {
+        if (m_waiting->load())
+            return;
+        m_waiting->store(true);
+        m_asked.start();
+        page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                            [waiting = m_waiting](const QVariant &) { waiting->store(false); });
+    }
+    // A new page: nothing asked of it yet.
+    void reset() { m_waiting = std::make_shared<std::atomic_bool>(false); }
+    bool unresponsive() const { return m_waiting->load() && m_asked.elapsed() > kUnresponsiveAfterMs; }
+
+private:
+    std::shared_ptr<std::atomic_bool> m_waiting = std::make_shared<std::atomic_bool>(false);
+    QElapsedTimer m_asked;
+};
 
 class WebEngineBrowser final : public tk::BrowserEngine
 {
@@ -23,17 +58,34 @@ public:
     WebEngineBrowser(QWidget *parent, std::function<void()> loadFinished)
         : m_view(std::make_unique<QWebEngineView>(parent))
     {
+        showFreshPage();
         m_startTimeout.setSingleShot(true);
         m_startTimeout.setInterval(kNavigationStartTimeoutMs);
         QObject::connect(&m_startTimeout, &QTimer::timeout, &m_receiver,
                          [this] { m_navigationPending = false; });
-        // From the start on, the page's own loading state tells.
+        // From the start on, the page's own loading state tells. The view passes on the signals
+        // of whichever page it shows.
         QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver,
                          [this] { navigationTakenUp(); });
         QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                          [this] { navigationTakenUp(); });
         QObject::connect(m_view.get(), &QWebEngineView::loadFinished, &m_receiver,
                          [loadFinished = std::move(loadFinished)] { loadFinished(); });
+        m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
+        QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
+                         [this] { m_signOfLife.ask(m_page); });
+        m_signOfLifeTimer.start();
+    }
+
+    ~WebEngineBrowser() override
+    {
+        QObject::disconnect(m_view.get(), nullptr, &m_receiver, nullptr);
+        if (m_page && m_page->isDialogOpen()) {
+            // The view must outlive the dialog's call: out of the window now, deleted after it.
+            m_view->hide();
+            m_view->setParent(nullptr);
+            m_page->releaseWith(std::move(m_view));
+        }
     }
 
     QWidget *view() const override { return m_view.get(); }
@@ -43,11 +95,23 @@ public:
         const QUrl url = tk::webengine::typedAddress(address);
         if (!url.isValid())
             return false;
+        // A page whose script never yields holds up every navigation of its own: the next address
+        // goes to a page of its own, on a renderer of its own.
+        if (m_used && m_signOfLife.unresponsive())
+            showFreshPage();
+        m_used = true;
         // The page reports no loading until the engine has taken the navigation up.
         m_navigationPending = true;
         m_startTimeout.start();
-        m_view->load(url);
+        m_page->load(url);
         return true;
+    }
+
+    void stop() override
+    {
+        m_navigationPending = false;
+        m_startTimeout.stop();
+        m_page->triggerAction(QWebEnginePage::Stop);
     }
 
     QString locationName() const override
@@ -56,9 +120,22 @@ public:
         return title.isEmpty() ? m_view->url().toString() : title;
     }
 
-    bool busy() const override { return m_navigationPending || m_view->page()->isLoading(); }
+    bool busy() const override { return m_navigationPending || m_page->isLoading(); }
 
 private:
+    void showFreshPage()
+    {
+        QPointer<GuardedPage> previous = m_page;
+        m_page = new GuardedPage(QWebEngineProfile::defaultProfile(), m_view.get());
+        m_view->setPage(m_page);
+        m_signOfLife.reset();
+        if (previous) {
+            // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view.
+            previous->setParent(nullptr);
+            previous->releaseWith(std::unique_ptr<QObject>(previous.data()));
+        }
+    }
+
     void navigationTakenUp()
     {
         m_navigationPending = false;
@@ -68,9 +145,13 @@ private:
     // Declared first, destroyed last: by the time the view goes (and a load it was running
     // ends), nothing of ours listens any more.
     std::unique_ptr<QWebEngineView> m_view;
+    QPointer<GuardedPage> m_page; // a child of the view
     QTimer m_startTimeout;
+    QTimer m_signOfLifeTimer;
+    SignOfLife m_signOfLife;
     QObject m_receiver;
     bool m_navigationPending = false;
+    bool m_used = false;
 };
 
 void prepareEngine()

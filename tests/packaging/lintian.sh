@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package and runs lintian on it with every tag shown. Errors (E:) and
+# warnings (W:) fail the test; infos (I:) and pedantic notes (P:) are listed in the README.
+#   lintian.sh BUILD_DIR
+set -uo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/debfile.sh"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+build_deb "$build" "$tmp/out" || exit 1
+output=$(lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1)
+status=$?
+echo "$output"
+if ((status != 0)) || grep -qE '^[EW]: ' <<<"$output"; then
+    echo "FAIL: lintian reports errors or warnings (exit status $status)" >&2
+    exit 1
+fi
