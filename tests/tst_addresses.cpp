@@ -3,6 +3,7 @@
 // the list keeps its one entry, and nothing typed runs script in the store's page, opens a local
 // file or starts another program.
 #include "support/browserfixture.h"
+#include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/testserver.h"
 
@@ -187,8 +188,8 @@ private slots:
         const QString store = m_server.url("/store");
         QStringList captions;
         BrowserWindow &window = openBrowser(*m_program, store, captions);
-        QTRY_COMPARE(window.caption(), kStorePage);
-        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();
         const QUrl storeUrl = page->url();
         m_server.forgetRequests();
@@ -202,8 +203,8 @@ private slots:
             QCOMPARE(page->url(), storeUrl);
             QCOMPARE(runScript(page, "document.title"), kStorePage); // no script ran in it
         } else {
-            QTRY_VERIFY2(QRegularExpression(opens).match(window.caption()).hasMatch(),
-                         qPrintable(window.caption()));
+            QTRY_VERIFY2_WITH_TIMEOUT(QRegularExpression(opens).match(window.caption()).hasMatch(),
+                                      qPrintable(window.caption()), kEngineWaitMs);
         }
         QVERIFY(!window.caption().contains("Local file"));
         QVERIFY(!window.caption().contains("Script ran"));
@@ -215,8 +216,8 @@ private slots:
 
         // The list's one entry still takes the user back to the store.
         chooseFromList(window.addressBox(), 0);
-        QTRY_VERIFY(m_server.wasRequested("/store"));
-        QTRY_COMPARE(window.caption(), kStorePage);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/store"), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
         QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }

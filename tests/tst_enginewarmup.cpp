@@ -2,6 +2,7 @@
 // all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
 // case looks at what the process has mapped, so each runs in a fresh process of its own, and this
 // test does not link the engine.
+#include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 #include "support/testserver.h"
@@ -16,6 +17,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 bool mapped(const char *library)
@@ -76,7 +78,7 @@ private slots:
         QVERIFY(!mapped(kEngine));
         QVERIFY(!QOpenGLContext::globalShareContext());
 
-        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(QOpenGLContext::globalShareContext());
         // Readied, not started: no browser window and no view of the engine yet.
         QVERIFY(!w.peek(QStringLiteral("frmBrowser")));
@@ -95,8 +97,11 @@ private slots:
         tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
         QVERIFY(m_program->walkTo(State::Result, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
         PaintWatch result(m_program->windows->result().client());
-        QTRY_VERIFY(result.painted);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
+        // The readying would have run within two passes of the event loop after the paint.
+        bool passed = false;
+        QTimer::singleShot(0, [&passed] { QTimer::singleShot(0, [&passed] { passed = true; }); });
+        QTRY_VERIFY(passed);
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
         QVERIFY(!QOpenGLContext::globalShareContext());
@@ -108,12 +113,12 @@ private slots:
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QVERIFY(m_program->walkTo(State::Result, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
         PaintWatch result(m_program->windows->result().client());
-        QTRY_VERIFY(result.painted);
+        QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The frame closes, and every window with it, as soon as the result has been drawn: the
         // engine is readied all the same, for nobody, and the windows go as ever.
         m_program->windows->frame().container()->close();
-        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
-        QTRY_VERIFY(mapped(kPlugin) && mapped(kEngine));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
         m_program.reset();
         QCOMPARE(livingTopLevels(), 0);

@@ -4,6 +4,7 @@
 // the program when its window goes while a dialog is up, and cannot hold up the next address,
 // however it hangs. Escape in the address box gives up a load.
 #include "support/browserfixture.h"
+#include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/testserver.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 const QString kWorking = QStringLiteral("Working...");
-// Generous: the engine starts a renderer for each page, which takes long on a loaded machine.
-constexpr int kPageTimeoutMs = 30000;
 
 QByteArray page(const QString &title, const QString &body)
 {
@@ -200,7 +199,7 @@ private slots:
                                          : m_server.url("/hostile");
         OPEN_STORE(window);
         typeAndEnter(window, address);
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hostile page"), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hostile page"), kEngineWaitMs);
         if (click)
             clickPage(window);
         // Give the desktop the time it would need to start something; nothing may come.
@@ -216,9 +215,9 @@ private slots:
         m_server.setPage("/linking", {200, page("Linking page", wholeViewLink("/other")), false});
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/linking"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kEngineWaitMs);
         clickPage(window);
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
     }
 
     // A page that asks again and again gets a few dialogs, then none; the script goes on.
@@ -247,7 +246,7 @@ private slots:
         DialogUser user;
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/asking"));
-        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answers, kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answers, kEngineWaitMs);
         QCOMPARE(user.seen, 3);
     }
 
@@ -284,7 +283,7 @@ private slots:
                 window.subWindow()->close();
         });
         typeAndEnter(window, m_server.url("/asking"));
-        QTRY_VERIFY_WITH_TIMEOUT(user.seen > 0, kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(user.seen > 0, kEngineWaitMs);
         QTRY_VERIFY(!window.isLoaded());
         QTRY_VERIFY(openDialogs().isEmpty());
         QCOMPARE(m_program->windows->frame().isLoaded(), !frame);
@@ -318,18 +317,18 @@ private slots:
         DialogUser user;
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/hung"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hung page"), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hung page"), kEngineWaitMs);
         // The page's script has the renderer now: it answers nothing any more.
         QVERIFY(!answersScript(view(window)->page()));
 
         if (next == "list") {
             chooseFromList(window.addressBox(), 0);
             QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"),
-                                      kPageTimeoutMs);
+                                      kEngineWaitMs);
         } else {
             typeAndEnter(window, next);
             QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"),
-                                      kPageTimeoutMs);
+                                      kEngineWaitMs);
         }
         QVERIFY(answersScript(view(window)->page()));
         QVERIFY(m_program->reports.isEmpty());
@@ -349,18 +348,18 @@ private slots:
         m_server.setPage("/endless", {200, page("Endless page", {}), false, {}, true});
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url(path));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(path), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(path), kEngineWaitMs);
         QTRY_COMPARE(window.caption(), kWorking);
         QVERIFY(window.busyTimer()->isActive());
 
         QTest::keyClick(window.addressBox(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QVERIFY(!window.webBrowser()->Busy());
         QVERIFY(window.caption() != kWorking);
         QVERIFY(m_program->reports.isEmpty());
         // And the next address opens as ever.
         typeAndEnter(window, m_server.url("/other"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
     }
 
 private:
@@ -368,9 +367,8 @@ private:
     void openStore()
     {
         m_window = &openBrowser(*m_program, m_server.url("/store"), m_captions);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"),
-                                  kPageTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->busyTimer()->isActive(), kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->busyTimer()->isActive(), kEngineWaitMs);
     }
 
     void typeAndEnter(BrowserWindow &window, const QString &address)

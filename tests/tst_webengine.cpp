@@ -1,6 +1,7 @@
 // The browser control on the real web engine plugin, headless, against a server of the test's
 // own: what Navigate, Busy, LocationName and DownloadComplete do, and the browser window on it.
 #include "support/browserfixture.h"
+#include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/testserver.h"
 
@@ -100,11 +101,11 @@ private slots:
         QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
         browser->Navigate(m_server.address("/slow")); // typed without a scheme: http
         QVERIFY(browser->Busy());                     // at once, before the engine has even started
-        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         QVERIFY(browser->Busy());
         QCOMPARE(completed.size(), 0);
         m_server.release("/slow");
-        QTRY_COMPARE(completed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
         QVERIFY(!browser->Busy());
         QCOMPARE(browser->LocationName(), QStringLiteral("Slow page"));
     }
@@ -114,13 +115,13 @@ private slots:
         tk::WebBrowser *browser = createBrowser();
         QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
         browser->Navigate(m_server.url("/slow"));
-        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         browser->Navigate(m_server.url("/slow2"));
-        QTRY_VERIFY(m_server.wasRequested("/slow2"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow2"), kEngineWaitMs);
         QVERIFY(browser->Busy()); // the first load given up, the second going on
         m_server.release("/slow");
         m_server.release("/slow2");
-        QTRY_VERIFY(!browser->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->Busy(), kEngineWaitMs);
         QVERIFY(completed.size() > 0);
         QCOMPARE(browser->LocationName(), QStringLiteral("Second slow page"));
     }
@@ -146,7 +147,7 @@ private slots:
         tk::WebBrowser *browser = createBrowser();
         QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
         browser->Navigate(address);
-        QTRY_COMPARE(completed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
         QVERIFY(!browser->Busy());
         QVERIFY2(QRegularExpression(name).match(browser->LocationName()).hasMatch(),
                  qPrintable(browser->LocationName()));
@@ -165,10 +166,10 @@ private slots:
         tk::WebBrowser *browser = createBrowser();
         QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
         browser->Navigate(m_server.url("/titled"));
-        QTRY_COMPARE(completed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
         browser->Navigate(address);
         QVERIFY(browser->Busy());
-        QTRY_VERIFY(!browser->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->Busy(), kEngineWaitMs);
         QCOMPARE(browser->LocationName(), QStringLiteral("Titled page"));
     }
 
@@ -177,11 +178,11 @@ private slots:
     void captionWhileASlowPageLoads()
     {
         BrowserWindow &window = open(m_server.url("/slow"));
-        QTRY_COMPARE(window.caption(), kWorking);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
         QVERIFY(window.busyTimer()->isActive());
         m_server.release("/slow");
-        QTRY_COMPARE(window.caption(), QStringLiteral("Slow page"));
-        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Slow page"), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
         QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
@@ -197,8 +198,8 @@ private slots:
         m_program = std::make_unique<ProgramFixture>(options.addresses);
         QVERIFY(m_program->walkTo(State::Store));
         BrowserWindow &window = m_program->windows->browser();
-        QTRY_VERIFY(m_server.wasRequested("/titled"));
-        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/titled"), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QCOMPARE(window.addressBox()->currentText(), store);
         QVERIFY(m_program->reports.isEmpty());
     }
@@ -219,15 +220,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, caption);
         BrowserWindow &window = open(m_server.url("/titled"));
-        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
-        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
 
         typeIntoAddressBox(window, typed);
         QTest::keyClick(window.addressBox(), Qt::Key_Return);
         QVERIFY(window.busyTimer()->isActive());
-        QTRY_VERIFY(!window.busyTimer()->isActive());
-        QTRY_VERIFY2(QRegularExpression(caption).match(window.caption()).hasMatch(),
-                     qPrintable(window.caption()));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(QRegularExpression(caption).match(window.caption()).hasMatch(),
+                                  qPrintable(window.caption()), kEngineWaitMs);
         QCOMPARE(window.addressBox()->currentText(), typed);
         QCOMPARE(window.addressBox()->count(), 1);
         QCOMPARE(window.addressBox()->itemText(0), m_server.url("/titled"));
@@ -242,39 +243,39 @@ private slots:
             QSKIP("needs an X server");
         BrowserWindow &window = open(m_server.url("/titled"));
         QWidget *frame = m_program->windows->frame().container();
-        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
-        QTRY_COMPARE(QApplication::activeWindow(), frame);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frame, kEngineWaitMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.addressBox()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
     }
 
     void altAMovesFocusFromThePageToTheBox()
     {
         BrowserWindow &window = open(m_server.url("/titled"));
-        QTRY_COMPARE(window.caption(), QStringLiteral("Titled page"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QWidget *frame = m_program->windows->frame().container();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QVERIFY(window.webBrowser()->hasFocus()); // the first control in tab order
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.addressBox()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
     }
 
     void followingALinkNeverShowsWorking()
     {
         BrowserWindow &window = open(m_server.url("/linking"));
-        QTRY_COMPARE(window.caption(), QStringLiteral("Linking page"));
-        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         m_captions.clear();
 
         auto *view = window.webBrowser()->findChild<QWebEngineView *>();
         QVERIFY(view);
         view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
-        QTRY_VERIFY(m_server.wasRequested("/linked"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/linked"), kEngineWaitMs);
         QVERIFY(window.webBrowser()->Busy());
         QVERIFY(!window.busyTimer()->isActive());
         m_server.release("/linked");
-        QTRY_COMPARE(window.caption(), QStringLiteral("Linked page"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linked page"), kEngineWaitMs);
         QCOMPARE(m_captions, QStringList{"Linked page"});
         QVERIFY(m_program->reports.isEmpty());
     }
@@ -305,13 +306,13 @@ private slots:
         if (how == "restored") {
             sub->showNormal();
             sub->resize(sub->size() - area->size() + pixels);
-            QTRY_COMPARE(area->size(), pixels);
+            QTRY_COMPARE_WITH_TIMEOUT(area->size(), pixels, kEngineWaitMs);
         } else if (how == "direct") {
             area->resize(pixels);
             QCOMPARE(area->size(), pixels);
         } else {
             sub->showMinimized();
-            QTRY_VERIFY(sub->isMinimized());
+            QTRY_VERIFY_WITH_TIMEOUT(sub->isMinimized(), kEngineWaitMs);
         }
         QVERIFY(m_program->reports.isEmpty());
         if (width < 0)
@@ -329,10 +330,10 @@ private slots:
     void closingTheFrameMidLoad()
     {
         BrowserWindow &window = open(m_server.url("/slow"));
-        QTRY_VERIFY(m_server.wasRequested("/slow"));
-        QTRY_COMPARE(window.caption(), kWorking);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
         m_program->windows->frame().container()->close();
-        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
         QVERIFY(!window.isLoaded());
         QCOMPARE(visibleTopLevels(), 0);
         QVERIFY(m_program->reports.isEmpty());
@@ -342,7 +343,7 @@ private slots:
     void endingTheProgramMidLoad()
     {
         open(m_server.url("/slow"));
-        QTRY_VERIFY(m_server.wasRequested("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         m_program.reset(); // every window and web view goes, the load still running
         QCOMPARE(livingTopLevels(), 0);
         m_server.release("/slow");

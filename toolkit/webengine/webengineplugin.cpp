@@ -6,13 +6,13 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <atomic>
 #include <memory>
 
 #include <unistd.h>
@@ -30,25 +30,35 @@ constexpr int kSignOfLifeIntervalMs = 500;
 constexpr int kUnresponsiveAfterMs = 1000;
 
 // Whether a page's renderer answers: a script in a world of our own (the page cannot see it) that
-// only has to come back.
+// only has to come back. The answer may come after the page, or this, is gone.
 class SignOfLife
 {
 public:
     void ask(QWebEnginePage *page)
     {
-        if (m_waiting->load())
+        if (m_question && !m_question->answered)
             return;
-        m_waiting->store(true);
+        m_question = std::make_unique<Question>();
         m_asked.start();
         page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                            [waiting = m_waiting](const QVariant &) { waiting->store(false); });
+                            [question = QPointer<Question>(m_question.get())](const QVariant &) {
+                                if (question)
+                                    question->answered = true;
+                            });
     }
     // A new page: nothing asked of it yet.
-    void reset() { m_waiting = std::make_shared<std::atomic_bool>(false); }
-    bool unresponsive() const { return m_waiting->load() && m_asked.elapsed() > kUnresponsiveAfterMs; }
+    void reset() { m_question.reset(); }
+    bool unresponsive() const
+    {
+        return m_question && !m_question->answered && m_asked.elapsed() > kUnresponsiveAfterMs;
+    }
 
 private:
-    std::shared_ptr<std::atomic_bool> m_waiting = std::make_shared<std::atomic_bool>(false);
+    struct Question : QObject
+    {
+        bool answered = false;
+    };
+    std::unique_ptr<Question> m_question;
     QElapsedTimer m_asked;
 };
 
