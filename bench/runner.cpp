@@ -1,6 +1,7 @@
 // Runs every benchmark of the program against its floor, in paired runs that alternate which of
 // the two goes first, and prints one table. Each measured run is a fresh process.
 #include "benchpaths.h"
+#include "pairing.h"
 #include "report.h"
 
 #include <algorithm>
@@ -8,12 +9,12 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,13 +59,66 @@ bool wanted(const Options &options, const std::string &benchmark)
 struct Run
 {
     long long spawnedAt = 0;
+    long long reportedAt = 0; // when the first report reached the runner; 0: none came
+    long long endedAt = 0;    // when the runner saw the process end (or gave up on it)
     std::vector<std::string> lines;
+    std::string failure; // empty: the process ended by itself with status 0
+    rusage usage{};
+    // Time the whole machine lost meanwhile (all cores, in ms): to the hypervisor (steal) and
+    // waiting for the disk (iowait).
+    double stealMs = 0;
+    double iowaitMs = 0;
 };
 
 [[noreturn]] void fail(const std::string &what)
 {
     std::fprintf(stderr, "bench: %s\n", what.c_str());
     std::exit(1);
+}
+
+// The runner's own lines in the log, beside what the measured programs print: one per run.
+FILE *logFile = nullptr;
+
+__attribute__((format(printf, 1, 2))) void logLine(const char *format, ...)
+{
+    if (!logFile)
+        return;
+    std::fputs("bench: ", logFile);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(logFile, format, args);
+    va_end(args);
+    std::fputc('\n', logFile);
+    std::fflush(logFile);
+}
+
+struct MachineTicks
+{
+    long long iowait = 0;
+    long long steal = 0;
+};
+
+// The machine's totals from the first line of /proc/stat, in clock ticks.
+MachineTicks machineTicks()
+{
+    MachineTicks ticks;
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    long long user = 0, nice = 0, system = 0, idle = 0, irq = 0, softirq = 0;
+    in >> cpu >> user >> nice >> system >> idle >> ticks.iowait >> irq >> softirq >> ticks.steal;
+    return ticks;
+}
+
+std::string usageText(const Run &run)
+{
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "cpu %.1f ms, %ld major faults, %ld voluntary and %ld involuntary switches; "
+                  "machine: steal %.0f ms, iowait %.0f ms",
+                  ms(run.usage.ru_utime) + ms(run.usage.ru_stime), run.usage.ru_majflt,
+                  run.usage.ru_nvcsw, run.usage.ru_nivcsw, run.stealMs, run.iowaitMs);
+    return text;
 }
 
 std::vector<std::string> environmentWith(const std::vector<std::string> &extra)
@@ -93,8 +148,9 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 
 // Starts argv in a process group of its own with a pipe it reports on, timestamps right before
 // the spawn, and collects the report lines until the process ends. Its output goes to the log.
+// A process that fails or does not end in time makes a run with a failure, not the runner's end.
 Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
-            const Options &options, int timeoutSeconds = 60)
+            const Options &options, int timeoutSeconds)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -116,6 +172,7 @@ Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
     posix_spawnattr_setpgroup(&attributes, 0);
 
     Run run;
+    const MachineTicks before = machineTicks();
     pid_t pid = 0;
     std::vector<char *> args = pointers(argv);
     std::vector<char *> envp = pointers(env);
@@ -129,162 +186,260 @@ Run runOnce(std::vector<std::string> argv, std::vector<std::string> extraEnv,
 
     std::string buffer;
     const long long deadline = run.spawnedAt + timeoutSeconds * 1000000000LL;
-    int status = 0;
     bool exited = false;
+    bool endOfReports = false;
+    bool timedOut = false;
     for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        poll(&p, 1, 20);
-        char chunk[4096];
-        ssize_t n = 0;
+        // Once the process has ended, what it wrote is all in the pipe: read it without waiting.
+        pollfd p{endOfReports ? -1 : fds[0], POLLIN, 0};
+        poll(&p, 1, exited ? 0 : 20);
         if (p.revents & (POLLIN | POLLHUP)) {
-            n = read(fds[0], chunk, sizeof chunk);
-            if (n > 0)
+            char chunk[4096];
+            const ssize_t n = read(fds[0], chunk, sizeof chunk);
+            if (n > 0) {
+                if (!run.reportedAt)
+                    run.reportedAt = bench::monotonicNs();
                 buffer.append(chunk, static_cast<size_t>(n));
+                continue;
+            }
+            endOfReports = true;
         }
-        if (!exited && waitpid(pid, &status, WNOHANG) == pid)
-            exited = true;
         // Helpers of the process (the web engine's) may keep the pipe open: the end of the
         // process itself ends the run.
-        if (exited && n <= 0)
+        if (exited)
             break;
+        // Seen ended but not yet reaped, so that its process group cannot be another's yet.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid) {
+            exited = true;
+            run.endedAt = bench::monotonicNs();
+            continue;
+        }
         if (bench::monotonicNs() > deadline) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            close(fds[0]);
-            fail(argv[0] + " did not finish within " + std::to_string(timeoutSeconds) +
-                 " s (its output is in " + options.log + ")");
+            timedOut = true;
+            run.endedAt = bench::monotonicNs();
+            break;
         }
     }
-    kill(-pid, SIGKILL); // helpers it left behind
+    kill(-pid, SIGKILL); // helpers it left behind, or the process itself when it took too long
+    int status = 0;
+    wait4(pid, &status, 0, &run.usage);
     close(fds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail(argv[0] + " failed (its output is in " + options.log + ")");
+    const MachineTicks after = machineTicks();
+    const double msPerTick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    run.stealMs = static_cast<double>(after.steal - before.steal) * msPerTick;
+    run.iowaitMs = static_cast<double>(after.iowait - before.iowait) * msPerTick;
     std::istringstream lines(buffer);
     for (std::string line; std::getline(lines, line);)
         run.lines.push_back(line);
+    if (timedOut)
+        run.failure = "did not end within " + std::to_string(timeoutSeconds) + " s";
+    else if (WIFSIGNALED(status))
+        run.failure = std::string("killed by signal ") + strsignal(WTERMSIG(status));
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        run.failure = "exited with status " + std::to_string(WEXITSTATUS(status));
     return run;
 }
 
-// The fields of the first report line that starts with `key`.
-std::vector<std::string> field(const Run &run, const std::string &key, const std::string &who)
+// A figure for the log and the notes: two decimals.
+std::string fixed(double value)
 {
-    for (const std::string &line : run.lines) {
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first != key)
-            continue;
-        std::vector<std::string> rest;
-        for (std::string word; words >> word;)
-            rest.push_back(word);
-        return rest;
-    }
-    fail(who + " reported no \"" + key + "\" line");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
 }
 
-double median(std::vector<double> values)
+// How long the process ran, from its spawn until the runner saw it end, in ms.
+double lifetimeMs(const Run &run)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    if (n == 0)
-        return NAN;
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return (run.endedAt - run.spawnedAt) / 1e6;
 }
 
 struct Row
 {
     std::string name;
     std::string unit;
-    std::vector<double> program;
-    std::vector<double> floor; // empty: no floor
-    double limit = 0;          // ratio limit, or for rows without a floor, the limit in `unit`
-    bool reference = false;    // no target: read beside the others
+    double limit = 0;       // ratio limit, or for rows without a floor, the limit in `unit`
+    bool reference = false; // no target: read beside the others
+    bool hasFloor = true;
+    bool valid = true; // false: too many of its trials were rejected
+    std::vector<double> program{};
+    std::vector<double> floor{};
+    std::vector<double> ratio{}; // pair by pair, program / floor
 };
 
-std::vector<double> ratios(const Row &row)
+// What each benchmark's rejected trials were, for the notes under the table.
+struct Notes
 {
-    std::vector<double> result;
-    for (size_t i = 0; i < row.program.size() && i < row.floor.size(); ++i)
-        result.push_back(row.program[i] / row.floor[i]);
-    return result;
+    std::vector<std::string> lines;
+    bool valid = true;
+};
+
+// Collects the trials of one benchmark: warm-up first, then `wanted` kept trials, each rejected
+// one measured again up to as many again as wanted. Pairs are judged by their ratios, runs
+// without a floor by their values. Says in the notes what was rejected.
+bench::Collected collectTrials(const Options &options, const std::string &benchmark, int wanted,
+                               const char *unit, Notes &notes,
+                               const std::function<bench::Trial(int)> &measure, bool paired)
+{
+    const bench::Collected collected = bench::collect(
+        options.warmup, wanted, wanted,
+        [&](int i) {
+            std::fprintf(stderr, "\r  %s %d (%d wanted after %d warm-up)", unit, i + 1, wanted,
+                         options.warmup);
+            return measure(i);
+        },
+        [paired](const std::string &column) { return !paired || bench::isRatio(column); });
+    std::fprintf(stderr, "\n");
+    for (const bench::Rejection &r : collected.rejected) {
+        std::fprintf(stderr, "  rejected %s %d: %s\n", unit, r.trial, r.why.c_str());
+        logLine("%s: rejected %s %d: %s", benchmark.c_str(), unit, r.trial, r.why.c_str());
+    }
+    const size_t rejected = collected.rejected.size();
+    if (rejected) {
+        std::string line = benchmark + ": " + std::to_string(rejected) + " " + unit +
+                           (rejected == 1 ? "" : "s") + " rejected";
+        for (const bench::Rejection &r : collected.rejected)
+            line += "; " + std::string(unit) + " " + std::to_string(r.trial) + ": " + r.why;
+        notes.lines.push_back(line);
+    }
+    if (!collected.complete) {
+        notes.valid = false;
+        notes.lines.push_back(benchmark + ": INVALID, only " +
+                              std::to_string(collected.kept.size()) + " of " +
+                              std::to_string(wanted) + " " + unit + "s measured validly");
+    }
+    return collected;
 }
 
-// Runs `measure(program?)` in pairs, alternating which one goes first; warm-up pairs dropped.
-void paired(const Options &options, const std::function<void(bool program, bool keep)> &measure)
+// Both runs of pair i, in the order the pair's number gives, as one trial with `ratios`.
+bench::Trial pairTrial(int i, const std::function<bench::Measured(bool program)> &run,
+                       const std::vector<std::pair<std::string, std::string>> &ratios)
 {
-    for (int i = 0; i < options.warmup + options.pairs; ++i) {
-        const bool keep = i >= options.warmup;
-        const bool programFirst = i % 2 == 0;
-        measure(programFirst, keep);
-        measure(!programFirst, keep);
-        std::fprintf(stderr, "\r  pair %d/%d", i + 1, options.warmup + options.pairs);
-    }
-    std::fprintf(stderr, "\n");
+    const bool programFirst = i % 2 == 0;
+    const bench::Measured first = run(programFirst);
+    const bench::Measured second = run(!programFirst);
+    return bench::pairTrial(programFirst ? first : second, programFirst ? second : first, ratios);
 }
 
 // Process start until the first frame of a window titled "Rosequill", and the peak memory by then.
-void startupPairs(const Options &options, const std::string &floor, Row &time, Row &memory)
+bench::Measured startupRun(const Options &options, const std::string &binary)
 {
-    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(), floor.c_str());
     const std::vector<std::string> env = {std::string("LD_PRELOAD=") +
                                           bench::paths::kFirstFrameHook};
-    paired(options, [&](bool program, bool keep) {
-        const std::string &binary = program ? options.program : floor;
-        const Run run = runOnce({binary}, env, options);
-        const std::vector<std::string> frame = field(run, "frame", binary);
-        if (frame.size() < 2)
-            fail(binary + ": malformed frame report");
-        const double ms = (std::stoll(frame[0]) - run.spawnedAt) / 1e6;
-        const double mib = std::stod(frame[1]) / 1024.0;
-        if (!keep)
-            return;
-        (program ? time.program : time.floor).push_back(ms);
-        (program ? memory.program : memory.floor).push_back(mib);
-    });
+    const Run run = runOnce({binary}, env, options, 30);
+    bench::Measured measured;
+    std::string why;
+    const auto frame = bench::reportedNumbers(run.lines, "frame", 2, &why);
+    if (!run.failure.empty())
+        measured.failure = run.failure;
+    else if (!frame)
+        measured.failure = why;
+    else if ((*frame)[0] < run.spawnedAt || (*frame)[0] > run.reportedAt)
+        // Both clocks are CLOCK_MONOTONIC: a frame outside the run is not this run's frame.
+        measured.failure = "first frame stamped " + fixed(((*frame)[0] - run.spawnedAt) / 1e6) +
+                           " ms after the spawn, its report came " +
+                           fixed((run.reportedAt - run.spawnedAt) / 1e6) + " ms after it";
+    else
+        measured.values = {{"ms", ((*frame)[0] - run.spawnedAt) / 1e6},
+                           {"MiB", (*frame)[1] / 1024.0}};
+    logLine("start-up %s: %s; %s", binary.c_str(),
+            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
+                                        fixed(measured.values[1].second) + " MiB")
+                                           .c_str()
+                                     : measured.failure.c_str(),
+            usageText(run).c_str());
+    return measured;
 }
 
-void startupBenchmarks(const Options &options, std::vector<Row> &rows)
+void startupPairs(const Options &options, const std::string &floor, Row &time, Row &memory,
+                  Notes &notes)
 {
-    Row time{"start-up: process start to first frame", "ms", {}, {}, 1.10};
-    Row memory{"start-up: peak resident memory", "MiB", {}, {}, 1.10};
-    startupPairs(options, options.floorWindow, time, memory);
+    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(), floor.c_str());
+    const bench::Collected pairs = collectTrials(
+        options, "start-up against " + floor, options.pairs, "pair", notes,
+        [&](int i) {
+            return pairTrial(i,
+                             [&](bool program) {
+                                 return startupRun(options, program ? options.program : floor);
+                             },
+                             {{"ms", "ms"}, {"MiB", "MiB"}});
+        },
+        true);
+    time.program = pairs.column("program ms");
+    time.floor = pairs.column("floor ms");
+    time.ratio = pairs.column("program ms / floor ms");
+    memory.program = pairs.column("program MiB");
+    memory.floor = pairs.column("floor MiB");
+    memory.ratio = pairs.column("program MiB / floor MiB");
+    time.valid = memory.valid = pairs.complete;
+}
+
+void startupBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
+{
+    Row time{"start-up: process start to first frame", "ms", 1.10};
+    Row memory{"start-up: peak resident memory", "MiB", 1.10};
+    startupPairs(options, options.floorWindow, time, memory, notes);
     rows.push_back(time);
     rows.push_back(memory);
     if (options.reference) {
-        Row referenceTime{"  reference: vs its controls in bare Qt", "ms", {}, {}, 0, true};
-        Row referenceMemory{"  reference: vs its controls in bare Qt", "MiB", {}, {}, 0, true};
-        startupPairs(options, bench::paths::kFloorIntro, referenceTime, referenceMemory);
+        Row referenceTime{"  reference: vs its controls in bare Qt", "ms", 0, true};
+        Row referenceMemory{"  reference: vs its controls in bare Qt", "MiB", 0, true};
+        startupPairs(options, bench::paths::kFloorIntro, referenceTime, referenceMemory, notes);
         rows.push_back(referenceTime);
         rows.push_back(referenceMemory);
     }
 }
 
-void walkBenchmarks(const Options &options, std::vector<Row> &rows)
+// One walk: "step <ns> <button>" lines, each step named by its button.
+bench::Trial walkRun(const Options &options)
+{
+    const Run run = runOnce({bench::paths::kWalk}, {}, options, 60);
+    bench::Trial trial;
+    trial.failure = run.failure;
+    const double wallMs = lifetimeMs(run);
+    for (const std::string &line : run.lines) {
+        if (!trial.failure.empty())
+            break;
+        if (line.rfind("step ", 0) != 0)
+            continue;
+        const size_t afterNs = line.find(' ', 5);
+        char *end = nullptr;
+        const std::string ns = line.substr(5, afterNs == std::string::npos ? afterNs : afterNs - 5);
+        const double ms = std::strtod(ns.c_str(), &end) / 1e6;
+        if (afterNs == std::string::npos || end == ns.c_str() || *end)
+            trial.failure = "malformed step report: " + line;
+        else if (ms > wallMs)
+            trial.failure = "a step of " + fixed(ms) + " ms in a run of " + fixed(wallMs) + " ms";
+        else
+            trial.values.emplace_back(line.substr(afterNs + 1), ms);
+    }
+    if (trial.failure.empty() && trial.values.empty())
+        trial.failure = "the walk reported no step";
+    std::string text = trial.failure;
+    for (const auto &[button, ms] : trial.values)
+        text += (text.empty() ? "" : ", ") + ("\"" + button + "\" " + fixed(ms) + " ms");
+    logLine("walk: %s; %s", text.c_str(), usageText(run).c_str());
+    if (!trial.failure.empty())
+        trial.values.clear();
+    return trial;
+}
+
+void walkBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
 {
     std::fprintf(stderr, "walk: %s, %d runs\n", bench::paths::kWalk, options.walkRuns);
-    std::map<std::string, std::vector<double>> steps;
-    std::vector<std::string> order;
-    for (int i = 0; i < options.warmup + options.walkRuns; ++i) {
-        const Run run = runOnce({bench::paths::kWalk}, {}, options);
-        std::fprintf(stderr, "\r  run %d/%d", i + 1, options.warmup + options.walkRuns);
-        if (i < options.warmup)
-            continue;
-        for (const std::string &line : run.lines) {
-            if (line.rfind("step ", 0) != 0)
-                continue;
-            const size_t afterNs = line.find(' ', 5);
-            const std::string button = line.substr(afterNs + 1);
-            if (!steps.count(button))
-                order.push_back(button);
-            steps[button].push_back(std::stoll(line.substr(5, afterNs - 5)) / 1e6);
-        }
+    const bench::Collected runs = collectTrials(
+        options, "walk", options.walkRuns, "run", notes, [&](int) { return walkRun(options); },
+        false);
+    for (const std::string &button : runs.columns) {
+        Row row{
+            "walk: \"" + button + "\" to next frame", "ms", kFrameMs, false, false, runs.complete};
+        row.program = runs.column(button);
+        rows.push_back(row);
     }
-    std::fprintf(stderr, "\n");
-    if (order.empty())
-        fail("the walk reported no step");
-    for (const std::string &button : order)
-        rows.push_back(
-            {"walk: \"" + button + "\" to next frame", "ms", steps[button], {}, kFrameMs});
+    if (runs.columns.empty())
+        rows.push_back({"walk", "ms", kFrameMs, false, false, false});
 }
 
 // The store the pages come from: one small page on 127.0.0.1, from a thread of the runner, so
@@ -396,17 +551,34 @@ private:
     std::thread m_thread;
 };
 
-// The load time (ms) and peak memory (MiB) a store run reported.
-std::pair<double, double> loadAndPeak(const Run &run, const char *who)
+// The load time (ms) and peak memory (MiB) a store run reported, or why it has none.
+bench::Measured loadAndPeak(const Run &run, const std::string &who)
 {
-    const std::vector<std::string> load = field(run, "load", who);
-    const std::vector<std::string> peak = field(run, "memory", who);
-    if (load.size() < 2 || load[1] != "1" || peak.empty())
-        fail(std::string(who) + ": the page did not load");
-    return {std::stoll(load[0]) / 1e6, std::stod(peak[0]) / 1024.0};
+    bench::Measured measured;
+    std::string why;
+    const auto load = bench::reportedNumbers(run.lines, "load", 2, &why);
+    const auto peak = load ? bench::reportedNumbers(run.lines, "memory", 1, &why) : std::nullopt;
+    if (!run.failure.empty())
+        measured.failure = run.failure;
+    else if (!load || !peak)
+        measured.failure = why;
+    else if ((*load)[1] != 1)
+        measured.failure = "the page did not load";
+    else if ((*load)[0] / 1e6 > lifetimeMs(run))
+        measured.failure = "a load of " + fixed((*load)[0] / 1e6) + " ms in a run of " +
+                           fixed(lifetimeMs(run)) + " ms";
+    else
+        measured.values = {{"ms", (*load)[0] / 1e6}, {"MiB", (*peak)[0] / 1024.0}};
+    logLine("store page %s: %s; %s", who.c_str(),
+            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
+                                        fixed(measured.values[1].second) + " MiB")
+                                           .c_str()
+                                     : measured.failure.c_str(),
+            usageText(run).c_str());
+    return measured;
 }
 
-void storeBenchmarks(const Options &options, std::vector<Row> &rows)
+void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
 {
     if (!*bench::paths::kStore) {
         std::fprintf(stderr, "store page: not built (no web engine plugin in this tree)\n");
@@ -417,10 +589,10 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows)
     const std::string programDirectory = program.substr(0, program.rfind('/'));
     std::fprintf(stderr, "store page: %s against %s, page %s\n", bench::paths::kStore,
                  bench::paths::kFloorWebView, server.address().c_str());
-    Row time{"store page: click (floor: view) to page loaded", "ms", {}, {}, 1.10};
-    Row memory{"store page: peak resident memory, page shown", "MiB", {}, {}, 1.15};
+    Row time{"store page: click (floor: view) to page loaded", "ms", 1.10};
+    Row memory{"store page: peak resident memory, page shown", "MiB", 1.15};
     // The click the moment the result window is on screen, before the engine has been readied.
-    Row hurried{"  reference: click at the result's first frame", "ms", {}, {}, 0, true};
+    Row hurried{"  reference: click at the result's first frame", "ms", 0, true};
     // The engine refuses to run as root with its sandbox; the program turns it off there too.
     std::vector<std::string> env;
     if (geteuid() == 0)
@@ -430,25 +602,42 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows)
         const Run run = runOnce(
             {bench::paths::kStore, server.address(), programDirectory, std::to_string(readingMs)},
             env, options, 120);
-        return loadAndPeak(run, bench::paths::kStore);
+        return loadAndPeak(run, readingMs ? "program" : "program, hurried");
     };
-    paired(options, [&](bool isProgram, bool keep) {
-        const auto [load, peak] =
-            isProgram ? runProgram(bench::kReadingMs)
-                      : loadAndPeak(runOnce({bench::paths::kFloorWebView, server.address()}, env,
-                                            options, 120),
-                                    bench::paths::kFloorWebView);
-        if (isProgram && options.reference) {
-            const double hurriedLoad = runProgram(0).first;
-            if (keep)
-                hurried.program.push_back(hurriedLoad);
-        }
-        if (!keep)
-            return;
-        (isProgram ? time.program : time.floor).push_back(load);
-        (isProgram ? memory.program : memory.floor).push_back(peak);
-    });
+    const bench::Collected pairs = collectTrials(
+        options, "store page", options.pairs, "pair", notes,
+        [&](int i) {
+            const auto run = [&](bool isProgram) {
+                if (!isProgram)
+                    return loadAndPeak(
+                        runOnce({bench::paths::kFloorWebView, server.address()}, env, options, 120),
+                        "floor");
+                bench::Measured measured = runProgram(bench::kReadingMs);
+                if (measured.failure.empty() && options.reference) {
+                    const bench::Measured early = runProgram(0);
+                    if (!early.failure.empty())
+                        measured = {{}, "at the result's first frame: " + early.failure};
+                    else
+                        measured.values.emplace_back("hurried ms", early.values[0].second);
+                }
+                return measured;
+            };
+            // The hurried run is judged by its ratio too, against the same floor run.
+            if (options.reference)
+                return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}, {"hurried ms", "ms"}});
+            return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}});
+        },
+        true);
+    time.program = pairs.column("program ms");
+    time.floor = pairs.column("floor ms");
+    time.ratio = pairs.column("program ms / floor ms");
+    memory.program = pairs.column("program MiB");
+    memory.floor = pairs.column("floor MiB");
+    memory.ratio = pairs.column("program MiB / floor MiB");
+    hurried.program = pairs.column("program hurried ms");
     hurried.floor = time.floor; // the same floor runs
+    hurried.ratio = pairs.column("program hurried ms / floor ms");
+    time.valid = memory.valid = hurried.valid = pairs.complete;
     rows.push_back(time);
     if (options.reference)
         rows.push_back(hurried);
@@ -476,7 +665,15 @@ std::string format(double value)
     return text;
 }
 
-void printTable(const Options &options, const std::vector<Row> &rows)
+std::string range(const std::vector<double> &values)
+{
+    if (values.empty())
+        return "-";
+    return format(*std::min_element(values.begin(), values.end())) + ".." +
+           format(*std::max_element(values.begin(), values.end()));
+}
+
+void printTable(const Options &options, const std::vector<Row> &rows, const Notes &notes)
 {
     const char *platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("Machine: %ld cores, %s, %s memory; platform %s; %d pairs after %d warm-up\n\n",
@@ -490,34 +687,39 @@ void printTable(const Options &options, const std::vector<Row> &rows)
                 std::string(11, '-').c_str(), std::string(32, '-').c_str(),
                 std::string(14, '-').c_str(), std::string(6, '-').c_str());
     for (const Row &row : rows) {
-        const double program = median(row.program);
+        const double program = bench::median(row.program);
         std::string floor = "-";
         std::string ratio;
         std::string target;
         bool met = false;
-        if (!row.floor.empty()) {
-            const std::vector<double> r = ratios(row);
-            const double m = median(r);
-            floor = format(median(row.floor));
-            ratio = format(m) + " (" + format(*std::min_element(r.begin(), r.end())) + ".." +
-                    format(*std::max_element(r.begin(), r.end())) + ")";
+        if (row.hasFloor) {
+            const std::vector<double> &r = row.ratio;
+            const double m = bench::median(r);
+            floor = format(bench::median(row.floor));
+            ratio = format(m) + " (" + range(r) + ")";
             target = row.reference ? "-" : "<= " + format(row.limit) + " x";
             met = m <= row.limit;
         } else {
-            const double frames = program / kFrameMs;
-            ratio = format(frames) + " frames (" +
-                    format(*std::min_element(row.program.begin(), row.program.end())) + ".." +
-                    format(*std::max_element(row.program.begin(), row.program.end())) + " ms)";
+            ratio = format(program / kFrameMs) + " frames (" + range(row.program) + " ms)";
             target = "< " + format(row.limit) + " ms";
             met = program < row.limit;
         }
         std::printf("| %-46s | %-8s | %9s | %9s | %-30s | %-12s | %-4s |\n", row.name.c_str(),
                     row.unit.c_str(), format(program).c_str(), floor.c_str(), ratio.c_str(),
                     target.c_str(),
-                    row.reference ? "-"
-                    : met         ? "yes"
-                                  : "NO");
+                    !row.valid      ? "VOID"
+                    : row.reference ? "-"
+                    : met           ? "yes"
+                                    : "NO");
     }
+    std::printf("\nNot used, and measured again: a pair with a run that failed, a pair whose ratio "
+                "is more than %.0f x above or below the median ratio, a walk more than %.0f x "
+                "off the median of the walks.\n",
+                bench::kOutlierFactor, bench::kOutlierFactor);
+    if (notes.lines.empty())
+        std::printf("No run was rejected.\n");
+    for (const std::string &line : notes.lines)
+        std::printf("- %s\n", line.c_str());
 }
 
 Options parse(int argc, char **argv)
@@ -559,13 +761,22 @@ Options parse(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const Options options = parse(argc, argv);
+    logFile = std::fopen(options.log.c_str(), "a");
     std::vector<Row> rows;
+    Notes notes;
     if (wanted(options, "startup"))
-        startupBenchmarks(options, rows);
+        startupBenchmarks(options, rows, notes);
     if (wanted(options, "walk"))
-        walkBenchmarks(options, rows);
+        walkBenchmarks(options, rows, notes);
     if (wanted(options, "store"))
-        storeBenchmarks(options, rows);
-    printTable(options, rows);
+        storeBenchmarks(options, rows, notes);
+    printTable(options, rows, notes);
+    if (!notes.valid) {
+        std::fprintf(stderr,
+                     "bench: too many rejected runs, the rows marked VOID are no "
+                     "measurement (see %s)\n",
+                     options.log.c_str());
+        return 3;
+    }
     return 0;
 }

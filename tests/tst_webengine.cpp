@@ -183,7 +183,14 @@ private slots:
         m_server.release("/slow");
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Slow page"), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
-        QCOMPARE(m_captions, (QStringList{kWorking, "Slow page"}));
+        // "Working..." until the page is there, then its name. On a busy machine the load can end
+        // before the engine has read the page's title: its address stands in for a moment.
+        QCOMPARE(m_captions.first(), kWorking);
+        QCOMPARE(m_captions.last(), QStringLiteral("Slow page"));
+        QCOMPARE(m_captions.count(kWorking), 1);
+        QVERIFY2(m_captions.size() == 2 ||
+                     (m_captions.size() == 3 && m_captions.at(1).endsWith(QStringLiteral("/slow"))),
+                 qPrintable(m_captions.join(" | ")));
         QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }
