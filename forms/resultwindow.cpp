@@ -112,6 +112,14 @@ void ResultWindow::createControls(QWidget *client)
     tk::prepareWebBrowserOncePainted(client);
 }
 
+void ResultWindow::loadHandler()
+{
+    Form_Load();
+    // The button has the focus when the window opens: a screen reader reads the result with it.
+    tk::describeWith(helpButton(), {control<QLabel>(kScoreCaption), scoreLabel(),
+                                    control<QLabel>(kRatingCaption), ratingLabel()});
+}
+
 void ResultWindow::Form_Load()
 {
     // Each button is read through its page's slot, which creates and loads a page that is gone

@@ -28,7 +28,7 @@ signals:
 
 protected:
     void createControls(QWidget *client) override;
-    void loadHandler() override { Form_Load(); }
+    void loadHandler() override;
 
 private:
     void Form_Load();

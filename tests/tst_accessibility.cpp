@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -102,6 +104,75 @@ private slots:
         QCOMPARE(nameOf(w.frame().container()), QStringLiteral("Rosequill"));
         // Plain widgets inside a window keep Qt's role.
         QCOMPARE(accessible(w.firstPage().client())->role(), QAccessible::Client);
+
+        // The workspace is a plain client area, with nothing to say on the way into a child
+        // window, holding the child windows; each child holds its window's controls.
+        QAccessibleInterface *workspace = accessible(w.frame().workspace());
+        QCOMPARE(workspace->role(), QAccessible::Client);
+        QCOMPARE(workspace->text(QAccessible::Name), QString());
+        QVERIFY(m_program->walkTo(State::SecondPage));
+        QCOMPARE(workspace->childCount(), 2);
+        for (tk::Window *page : {static_cast<tk::Window *>(&w.firstPage()),
+                                 static_cast<tk::Window *>(&w.secondPage())}) {
+            QAccessibleInterface *child = accessible(page->container());
+            QCOMPARE(child->role(), QAccessible::Window);
+            QCOMPARE(child->parent()->object(), w.frame().workspace());
+            QCOMPARE(workspace->child(workspace->indexOfChild(child))->object(), page->container());
+            QCOMPARE(child->childCount(), 1);
+            QCOMPARE(child->child(0)->object(), page->client());
+            QCOMPARE(child->state().invisible, !page->isVisible());
+        }
+        w.frame().container()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.frame().container()));
+        QTRY_VERIFY(accessible(w.secondPage().container())->state().focused);
+        QVERIFY(!accessible(w.firstPage().container())->state().focused);
+    }
+
+    // Every window has a name for a listener: its caption, or where the title bar shows
+    // nothing a short name of its own, which is never shown.
+    void everyWindowHasAName_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("intro window") << "Form1"
+                                      << "Rosequill"
+                                      << "Rosequill";
+        QTest::newRow("frame window") << "MDIForm1"
+                                      << "Rosequill"
+                                      << "Rosequill";
+        QTest::newRow("first page") << "Form2"
+                                    << "Form2"
+                                    << "Form2";
+        QTest::newRow("second page") << "Form3"
+                                     << ""
+                                     << "Questions 6 to 10";
+        QTest::newRow("result window") << "Form4"
+                                       << ""
+                                       << "Your result";
+        QTest::newRow("browser window before a page") << "frmBrowser"
+                                                      << ""
+                                                      << "Gift store browser";
+    }
+
+    void everyWindowHasAName()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        WindowSlots &w = *m_program->windows;
+        w.browser().setStoreAddress(QString()); // no page: its caption stays empty
+        tk::Window &shown = m_program->window(window);
+        shown.show();
+        QWidget *container = shown.container();
+        QCOMPARE(container->windowTitle(), caption);
+        QCOMPARE(nameOf(container), name);
+        // A caption, once there is one, is the name, as the browser's page names are.
+        shown.setCaption(QStringLiteral("Store home"));
+        QCOMPARE(nameOf(container), QStringLiteral("Store home"));
+        shown.setCaption(caption);
+        QCOMPARE(nameOf(container), name);
+        QCOMPARE(container->windowTitle(), caption);
     }
 
     void keysPressACommandButton_data()
@@ -182,43 +253,86 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.answerButton(0));
     }
 
+    // All four arrows move within a question, Left as Up and Right as Down, in the rows' order
+    // whatever the order of the indexes; they never leave the question, not even for the page's
+    // button beside the rows of the last one.
     void arrowKeysMoveWithinAQuestionAndSelect_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("question");
-        QTest::newRow("page 1, question 2: rows in index order 7 4 6 5") << 1 << 1;
-        QTest::newRow("page 2, question 10") << 2 << 4;
+        QTest::addColumn<int>("down");
+        QTest::addColumn<int>("up");
+        const int Down = Qt::Key_Down, Up = Qt::Key_Up, Right = Qt::Key_Right, Left = Qt::Key_Left;
+        QTest::newRow("page 1, question 2 (rows in index order 7 4 6 5): Down, Up")
+            << 1 << 1 << Down << Up;
+        QTest::newRow("page 1, question 2: Right, Left") << 1 << 1 << Right << Left;
+        QTest::newRow("page 1, question 5, beside the button: Right, Left")
+            << 1 << 4 << Right << Left;
+        QTest::newRow("page 2, question 10, beside the button: Down, Up") << 2 << 4 << Down << Up;
+        QTest::newRow("page 2, question 10: Right, Up") << 2 << 4 << Right << Up;
+        QTest::newRow("page 2, question 8: Down, Left") << 2 << 2 << Down << Left;
     }
 
     void arrowKeysMoveWithinAQuestionAndSelect()
     {
         QFETCH(int, page);
         QFETCH(int, question);
+        QFETCH(int, down);
+        QFETCH(int, up);
         QuestionPage &p = showPage(page);
         auto optionInRow = [&](int row) {
             return p.answerButton(quiz::answerInRow(page, question, row).index);
         };
+        auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+        auto selected = [&] {
+            QList<int> rows;
+            for (int row = 1; row <= 4; ++row) {
+                if (optionInRow(row)->isChecked())
+                    rows << row;
+            }
+            return rows;
+        };
         optionInRow(1)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(optionInRow(1), Qt::Key_Space);
-        QVERIFY(optionInRow(1)->isChecked());
-        // Once the question is answered the arrows select as they move, top to bottom by row.
+        // While the question has no answer the arrows move and select nothing.
+        press(up);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(1));
         for (int row = 2; row <= 4; ++row) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            press(down);
             QCOMPARE(QApplication::focusWidget(), optionInRow(row));
-            for (int other = 1; other <= 4; ++other)
-                QCOMPARE(optionInRow(other)->isChecked(), other == row);
         }
-        // The bottom row is the end; Up goes back.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        press(down);
         QCOMPARE(QApplication::focusWidget(), optionInRow(4));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(selected(), QList<int>{});
+        for (int row = 3; row >= 1; --row) {
+            press(up);
+            QCOMPARE(QApplication::focusWidget(), optionInRow(row));
+        }
+        QCOMPARE(selected(), QList<int>{});
+
+        QTest::keyClick(optionInRow(1), Qt::Key_Space);
+        QCOMPARE(selected(), QList<int>{1});
+        // Once the question is answered the arrows select as they move.
+        for (int row = 2; row <= 4; ++row) {
+            press(down);
+            QCOMPARE(QApplication::focusWidget(), optionInRow(row));
+            QCOMPARE(selected(), QList<int>{row});
+        }
+        // The bottom row is the end; up goes back.
+        press(down);
+        QCOMPARE(QApplication::focusWidget(), optionInRow(4));
+        QCOMPARE(selected(), QList<int>{4});
+        press(up);
         QCOMPARE(QApplication::focusWidget(), optionInRow(3));
-        QVERIFY(optionInRow(3)->isChecked());
+        QCOMPARE(selected(), QList<int>{3});
         // Other questions are left alone.
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
             for (int row = 1; row <= 4 && k != question; ++row)
                 QVERIFY(!p.answerButton(quiz::answerInRow(page, k, row).index)->isChecked());
         }
+        // Still one tab stop: Tab leaves the answered question at once.
+        press(Qt::Key_Tab);
+        for (int row = 1; row <= 4; ++row)
+            QVERIFY(QApplication::focusWidget() != optionInRow(row));
     }
 
     void theFocusOnAnAnswerIsDrawn_data() { addPageRows(); }

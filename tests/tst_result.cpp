@@ -9,6 +9,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/line.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMdiSubWindow>
 
@@ -67,6 +68,13 @@ private slots:
         QCOMPARE(w.result().scoreLabel()->text(), total);
         QCOMPARE(w.result().ratingLabel()->text(), rating);
         QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
+        // The button the window opens on tells a screen reader the result; nothing shows it.
+        QAccessibleInterface *button =
+            QAccessible::queryAccessibleInterface(w.result().helpButton());
+        QCOMPARE(button->text(QAccessible::Description),
+                 QStringLiteral("Your Score: %1 You are a: %2").arg(total, rating));
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Emergency Valentine Help"));
+        QCOMPARE(w.result().helpButton()->toolTip(), QString());
     }
 
     // Deliberate behaviour 22.

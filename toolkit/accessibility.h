@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QList>
+
 class QLabel;
 class QWidget;
 
 namespace tk {
 
 // Gives the toolkit's plain widgets the roles screen readers expect: a top-level window is a
-// frame, not a filler, and an image control is a graphic. Installed once, before the first
-// window loads; calling it again does nothing.
+// frame, not a filler, and an image control is a graphic. Every window is named by its caption
+// or, while that is empty, by its accessible name; the frame's workspace is a plain client area
+// that a screen reader passes over. Installed once, before the first window loads; calling it
+// again does nothing.
 void installAccessibility();
 
 // Tells assistive technology what a control that shows a value is: the caption's text becomes
 // the value's description and the caption its label, without changing what either shows.
 void captionFor(QLabel *caption, QWidget *value);
+
+// Makes the labels' texts, in this order, the control's description, as they are when called.
+void describeWith(QWidget *control, const QList<QLabel *> &labels);
 
 } // namespace tk

@@ -2,6 +2,7 @@
 
 #include "wrappedtext.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -38,6 +39,22 @@ void OptionButton::focusInEvent(QFocusEvent *event)
 {
     QRadioButton::focusInEvent(event);
     updateTabStops();
+}
+
+void OptionButton::keyPressEvent(QKeyEvent *event)
+{
+    // Qt moves between exclusive buttons by where they lie, and the answers of a set lie in one
+    // column: Left and Right would find nothing. They go up and down the column instead.
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                       event->modifiers(), event->text(), event->isAutoRepeat(),
+                       quint16(event->count()));
+    QRadioButton::keyPressEvent(&vertical);
+    event->setAccepted(vertical.isAccepted());
 }
 
 void OptionButton::updateTabStops()

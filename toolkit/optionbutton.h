@@ -26,6 +26,7 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

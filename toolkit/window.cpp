@@ -118,6 +118,7 @@ void Window::createContainer()
         container = m_topLevel.get();
     }
     container->setWindowTitle(QString::fromLatin1(m_definition.caption));
+    container->setAccessibleName(QString::fromLatin1(m_definition.spokenName));
     if (m_definition.icon)
         container->setWindowIcon(m_definition.icon());
     else if (m_definition.mdiChild)

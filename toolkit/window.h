@@ -30,6 +30,8 @@ struct WindowDefinition
 {
     const char *name = ""; // the window's name: its object name and its instance slot's
     const char *caption = "";
+    // What a screen reader calls the window while its caption is empty; never shown.
+    const char *spokenName = "";
     QSize clientTwips;
     BorderStyle border = BorderStyle::Sizable;
     bool minButton = true;

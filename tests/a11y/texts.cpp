@@ -61,7 +61,10 @@ QJsonObject describe(tk::Window &window)
              widget->parentWidget() == client ? QString() : widget->parentWidget()->objectName()},
         });
     }
-    return {{"name", window.name()}, {"caption", window.caption()}, {"controls", controls}};
+    return {{"name", window.name()},
+            {"caption", window.caption()},
+            {"spokenName", QString::fromLatin1(window.definition().spokenName)},
+            {"controls", controls}};
 }
 
 QString latin1(const char *text)

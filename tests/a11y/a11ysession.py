@@ -1,0 +1,389 @@
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
+"""What the tests that meet the program from outside share: a private X server with its own
+D-Bus session and AT-SPI bus, the program started on them, its accessible tree read fresh on
+every question, the program's own texts and scoring (from the rosequill_texts helper), and the
+processes all of it leaves behind, ended at the end.
+"""
+
+import contextlib
+import ctypes
+import json
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+TIMEOUT = 20.0
+POLL_INTERVAL = 0.02
+
+pyatspi = None  # imported once the private X server and bus exist
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, probe, timeout=TIMEOUT):
+    """Returns the first true result of probe(); fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            result = probe()
+            if result:
+                return result
+        except Failure as error:
+            last = error
+        except Exception as error:  # an object that vanished between two calls
+            last = error
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}" + (f": {last}" if last else ""))
+        time.sleep(POLL_INTERVAL)
+
+
+# --- processes -------------------------------------------------------------------------------
+
+
+def become_subreaper():
+    # Orphans of the bus launcher and the program come back to us and are reaped at the end.
+    PR_SET_CHILD_SUBREAPER = 36
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def descendants():
+    """Process ids whose parent chain leads to this process."""
+    me = os.getpid()
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            parents[int(entry)] = int(fields[1])
+        except (OSError, IndexError, ValueError):
+            continue
+    found = []
+    for pid in parents:
+        p = pid
+        while p in parents and p not in (0, 1):
+            p = parents[p]
+            if p == me:
+                found.append(pid)
+                break
+    return found
+
+
+def end_all_descendants():
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        pids = descendants()
+        for pid in pids:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, sig)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            with contextlib.suppress(ChildProcessError):
+                while os.waitpid(-1, os.WNOHANG)[0] > 0:
+                    pass
+            if not descendants():
+                return
+            time.sleep(POLL_INTERVAL)
+    check(not descendants(), f"processes left behind: {descendants()}")
+
+
+class Environment:
+    """A private X server, D-Bus session and runtime directory."""
+
+    def __init__(self):
+        self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
+        os.chmod(self.runtime.name, 0o700)
+        self.env = dict(os.environ)
+        # Nothing of the caller's desktop: a display, buses or scaling of its own.
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI",
+                     "QT_STYLE_OVERRIDE"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime.name
+        self.env["HOME"] = self.runtime.name
+        self.env["NO_AT_BRIDGE"] = "0"
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xserver = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=self.env)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env["DISPLAY"] = f":{number}"
+
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
+        address = self.bus.stdout.readline().strip()
+        check(address, "dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The AT-SPI library reads both when it first connects.
+        os.environ.update({k: self.env[k] for k in
+                           ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+        global pyatspi
+        import pyatspi as loaded
+        pyatspi = loaded
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+class Program:
+    def __init__(self, environment, path):
+        env = dict(environment.env)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"})
+        if "ASAN_OPTIONS" in env:
+            # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
+            # string checks take for an overflow on every start on X.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL)
+
+    def application(self):
+        def find():
+            check(self.process.poll() is None, f"the program ended ({self.process.returncode})")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            return None
+
+        return poll("the program on the accessibility bus", find)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+# --- the accessible tree ---------------------------------------------------------------------
+
+
+def children(acc):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
+def walk(acc):
+    yield acc
+    for child in children(acc):
+        yield from walk(child)
+
+
+def has(acc, state):
+    return acc.getState().contains(state)
+
+
+def role(acc):
+    return acc.getRoleName()
+
+
+def describe(acc):
+    return f"{role(acc)} {acc.name!r}"
+
+
+def dump(acc, depth=0):
+    states = [s.value_nick for s in acc.getState().getStates()]
+    lines = ["  " * depth + f"{describe(acc)} {acc.description!r} {states}"]
+    for child in children(acc):
+        lines.extend(dump(child, depth + 1))
+    return lines
+
+
+def is_child_window(acc):
+    """A window inside another: the frame window's children, in its workspace."""
+    return role(acc) == "frame" and acc.parent is not None and role(acc.parent) != "application"
+
+
+class Tree:
+    """The program's accessible objects, read fresh on every question."""
+
+    def __init__(self, app):
+        self.app = app
+
+    def refresh(self):
+        self.app.clear_cache()
+        return self.app
+
+    def top_levels(self):
+        return [w for w in children(self.refresh()) if role(w) == "frame"]
+
+    def visible_top_level(self, contains):
+        """The showing top-level window holding an object for which contains() is true."""
+        for window in self.top_levels():
+            if has(window, pyatspi.STATE_SHOWING) and any(contains(a) for a in walk(window)):
+                return window
+        return None
+
+    def frame_window(self):
+        """The frame window: the top-level that holds child windows."""
+        return self.visible_top_level(lambda a: is_child_window(a))
+
+    def children_of_workspace(self):
+        frame = self.frame_window()
+        if frame is None:
+            return []
+        return [a for a in walk(frame) if is_child_window(a)]
+
+    def child_window(self, button_text):
+        """The child window of the frame that holds the push button with that text, while it is
+        the one the user sees."""
+        for window in self.children_of_workspace():
+            for acc in walk(window):
+                if (role(acc) == "push button" and acc.name == button_text
+                        and has(acc, pyatspi.STATE_VISIBLE)):
+                    return window
+        return None
+
+    def focused(self):
+        """The innermost focused object."""
+        found = None
+        for acc in walk(self.refresh()):
+            if has(acc, pyatspi.STATE_FOCUSED):
+                found = acc
+        return found
+
+    def dump(self):
+        return "\n".join(dump(self.refresh()))
+
+
+def find(window, role_name, name):
+    for acc in walk(window):
+        if role(acc) == role_name and acc.name == name:
+            return acc
+    raise Failure(f"no {role_name} {name!r} in {describe(window)}")
+
+
+def do_action(acc, wanted):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(wanted in names, f"{describe(acc)} offers {names}, not {wanted!r}")
+    check(action.doAction(names.index(wanted)), f"{describe(acc)} refused {wanted!r}")
+
+
+# --- what the program shows -------------------------------------------------------------------
+
+
+def load_expected(texts_path, environment):
+    """The program's texts as the helper prints them, read without a display."""
+    helper_env = dict(environment.env, QT_QPA_PLATFORM="offscreen")
+    return Expected(json.loads(subprocess.run(
+        [texts_path], env=helper_env, check=True, stdout=subprocess.PIPE).stdout))
+
+
+class Expected:
+    """The windows' texts as the forms show them, and the quiz table they are built from."""
+
+    def __init__(self, texts):
+        self.windows = {w["name"]: w for w in texts["windows"]}
+        quiz = texts["quiz"]
+        self.page_windows = quiz["pageWindows"]
+        self.ratings = quiz["ratings"]
+        self.legend = quiz["legend"]
+        self.questions = {}  # (page, labelIndex) -> question
+        self.answers = {}  # (page, labelIndex, row) -> answer
+        numbers = {}
+        for q in quiz["questions"]:
+            self.questions[(q["page"], q["labelIndex"])] = q
+            numbers[q["number"]] = q["labelIndex"]
+        for a in quiz["answers"]:
+            a["labelIndex"] = numbers[a["question"]]
+            self.answers[(a["page"], a["labelIndex"], a["row"])] = a
+
+    def controls(self, window_name):
+        return self.windows[window_name]["controls"]
+
+    def caption(self, window_name):
+        return self.windows[window_name]["caption"]
+
+    def window_name(self, window_name):
+        """What a screen reader calls the window: its caption or, while that is empty, the
+        name it has for listeners."""
+        return self.caption(window_name) or self.windows[window_name]["spokenName"]
+
+    def control(self, window_name, control_name):
+        for control in self.controls(window_name):
+            if control["name"] == control_name:
+                return control
+        raise Failure(f"{window_name} has no {control_name}")
+
+    def text(self, window_name, control_name):
+        return self.control(window_name, control_name)["text"]
+
+    def button_text(self, window_name):
+        return self.text(window_name, "Command1")
+
+    def page_number(self, window_name):
+        return self.page_windows.index(window_name) + 1
+
+    def question(self, page, label_index):
+        return self.questions[(page, label_index)]["text"]
+
+    def answer(self, page, label_index, row):
+        return self.answers[(page, label_index, row)]
+
+    def answer_by_index(self, page, index):
+        return next(a for a in self.answers.values() if a["page"] == page and a["index"] == index)
+
+    def answer_by_caption(self, page, caption):
+        for a in self.answers.values():
+            if a["page"] == page and a["caption"] == caption:
+                return a
+        return None
+
+    def spoken_name(self, window_name, control):
+        """What a screen reader should say for the control: its text; for an answer group the
+        question it belongs to; for a picture its short name."""
+        if control["kind"] == "group" and window_name in self.page_windows:
+            index = int(control["name"].split("(")[1].rstrip(")"))
+            return self.question(self.page_number(window_name), index)
+        return control["text"] or control["accessibleName"]
+
+
+def group_of(acc):
+    parent = acc.parent
+    return parent if parent is not None and role(parent) == "panel" else None
+
+
+def checked_in(group):
+    return [a.name for a in children(group)
+            if role(a) == "radio button" and has(a, pyatspi.STATE_CHECKED)]
+
+
+def make_plan(rng):
+    """A row per question, or None to leave it unanswered; a few unanswered, most answered."""
+    return {page: [rng.choice([1, 2, 3, 4, 1, 2, 3, 4, None]) for _ in range(5)]
+            for page in (1, 2)}
+
+
+def score_of(plan, expected):
+    return sum(expected.answer(page, k, row)["points"]
+               for page, rows in plan.items() for k, row in enumerate(rows) if row)
+
+

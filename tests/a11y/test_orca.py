@@ -1,0 +1,498 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
+"""What a screen reader user hears.
+
+Starts the real program and then Orca on a private X server, D-Bus session and AT-SPI bus
+(a11ysession.py). Orca runs with fresh settings of its own and no speech server: it generates
+every utterance and writes it to its debug log, and never waits on audio. The quiz is taken by
+key presses sent to the X server, from a seeded random answer set, each key waiting for what Orca
+says about it, and the test checks what Orca says where it matters: each page as it opens with
+its first question and answer, the state of an answer once chosen, the arrow keys within a
+question, the result window with the score and rating the program's own scoring gives the
+chosen answers, and the browser window's address box with its label.
+
+Usage: test_orca.py --program PATH --texts PATH [--seed N]
+The seed defaults to ROSEQUILL_ORCA_SEED, else a random one, printed. ROSEQUILL_ORCA_LOG=FILE
+keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca cannot start.
+"""
+
+import argparse
+import contextlib
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
+                         end_all_descendants, is_child_window, load_expected, make_plan, poll,
+                         role, score_of, walk)
+
+SKIP = 77
+# Orca and the program share two cores with everything else on a loaded machine.
+SPEECH_TIMEOUT = 60.0
+POLL_INTERVAL = 0.05
+
+# What Orca logs of every utterance it generates. A key it echoes, or a character, is logged
+# with a space before the voice: those are what the user typed, not what Orca read.
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=[\w-]+)?(\s?)\{[^{}]*\}$")
+# Orca's last lines before it waits for events.
+READY = "ORCA: Starting ATSPI registry."
+NO_SPEECH_SERVER = "SPEECH: Not available"
+
+CUSTOMIZATIONS = '''\
+# Fresh settings for one test run: speech generated and logged, braille and sounds off.
+from orca import debug, settings
+
+if debug.debugFile:
+    # Every line in the log as soon as it is written: the test reads it while Orca runs.
+    debug.debugFile.reconfigure(line_buffering=True)
+    debug.debugLevel = debug.LEVEL_INFO
+settings.enableSpeech = True
+settings.onlySpeakDisplayedText = False
+settings.speechVerbosityLevel = settings.VERBOSITY_LEVEL_VERBOSE
+settings.speakDescription = True
+settings.enableBraille = False
+settings.enableSound = False
+'''
+
+# Orca refuses to start while any other Orca of the same user runs, on whatever display: it asks
+# `pgrep -u UID -x orca`. Only an Orca on this test's display would be in the way, so the pgrep
+# first on its path lists those alone.
+PGREP = '''\
+#!/bin/sh
+for dir in /proc/[0-9]*; do
+    [ "$(cat "$dir/comm" 2>/dev/null)" = orca ] || continue
+    if tr '\\0' '\\n' < "$dir/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY"; then
+        echo "${dir#/proc/}"
+    fi
+done
+exit 0
+'''
+
+
+class Skip(Exception):
+    pass
+
+
+class SpeechLog:
+    """The utterances in Orca's debug log, read as Orca writes them."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = b""
+        self.lines = []
+        self.utterances = []
+
+    def read(self):
+        with contextlib.suppress(FileNotFoundError):
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                data = log.read()
+                self.offset += len(data)
+            data = self.partial + data
+            complete, _, self.partial = data.rpartition(b"\n")
+            if complete:
+                for line in complete.decode("utf-8", "replace").split("\n"):
+                    self.lines.append(line)
+                    match = UTTERANCE.search(line)
+                    if match and not match.group(2):
+                        self.utterances.append(match.group(1))
+        return self
+
+    def has_line(self, text):
+        return any(text in line for line in self.read().lines)
+
+    def mark(self):
+        """Where what Orca says next begins."""
+        return len(self.read().utterances)
+
+    def since(self, mark):
+        return self.read().utterances[mark:]
+
+    def wait(self, what, mark, done, timeout=SPEECH_TIMEOUT, alive=None):
+        """Waits until done(utterances since mark) gives a result, and returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            heard = self.since(mark)
+            result = done(heard)
+            if result:
+                return result
+            if alive is not None:
+                alive()
+            if time.monotonic() > deadline:
+                raise Failure(f"Orca did not say {what}; it said {heard}")
+            time.sleep(POLL_INTERVAL)
+
+
+def bare(utterance):
+    # Orca ends a phrase with a full stop where a pause follows a letter or digit.
+    return utterance[:-1] if utterance.endswith(".") else utterance
+
+
+def is_state(utterance):
+    return re.fullmatch(r"(not )?selected radio button", bare(utterance)) is not None
+
+
+def heard_in_order(heard, *wanted):
+    """True when the utterances hold each wanted text, in this order, each as a whole
+    utterance (up to Orca's full stop)."""
+    position = 0
+    for text in wanted:
+        while position < len(heard) and bare(heard[position]) != bare(text):
+            position += 1
+        if position == len(heard):
+            return False
+        position += 1
+    return True
+
+
+class Focus:
+    """What Orca said when the focus moved: the question it entered, if any, and the answer and
+    its state, or the push button."""
+
+    def __init__(self, question=None, answer=None, selected=None, button=None):
+        self.question = question
+        self.answer = answer
+        self.selected = selected
+        self.button = button
+
+    def __repr__(self):
+        return repr({k: v for k, v in vars(self).items() if v is not None})
+
+
+def focus_in(heard):
+    """The first focus announcement in the utterances, once Orca has said all of it."""
+    for i, utterance in enumerate(heard):
+        if is_state(utterance) and i > 0:
+            question = None
+            for earlier in heard[:i - 1]:
+                if bare(earlier).endswith(" panel"):
+                    question = bare(earlier)[:-len(" panel")]
+            return Focus(question=question, answer=heard[i - 1],
+                         selected=not bare(utterance).startswith("not "))
+        if bare(utterance).endswith(" push button"):
+            return Focus(button=bare(utterance)[:-len(" push button")])
+    return None
+
+
+class Orca:
+    def __init__(self, environment):
+        runtime = environment.runtime.name
+        self.log_path = os.path.join(runtime, "orca-debug.log")
+        self.output_path = os.path.join(runtime, "orca-output.log")
+        prefs = os.path.join(runtime, "orca-prefs")
+        tools = os.path.join(runtime, "bin")
+        for directory in (prefs, tools):
+            os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as file:
+            file.write(CUSTOMIZATIONS)
+        pgrep = os.path.join(tools, "pgrep")
+        with open(pgrep, "w") as file:
+            file.write(PGREP)
+        os.chmod(pgrep, 0o755)
+
+        env = dict(environment.env)
+        env.update({
+            "PATH": tools + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
+            "XDG_CONFIG_HOME": os.path.join(runtime, "config"),
+            "XDG_DATA_HOME": os.path.join(runtime, "data"),
+            "XDG_CACHE_HOME": os.path.join(runtime, "cache"),
+            "LANG": "C.UTF-8",
+            "LANGUAGE": "en",
+            # A speech server that is not there, and none started in its place.
+            "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(runtime, "no-speech-dispatcher"),
+            "SPEECHD_CMD": os.path.join(runtime, "no-speech-dispatcher-command"),
+        })
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_PRELOAD"):
+            env.pop(name, None)
+        self.speech = SpeechLog(self.log_path)
+        with open(self.output_path, "w") as output:
+            self.process = subprocess.Popen(
+                ["orca", "--user-prefs", prefs, "--debug-file", self.log_path,
+                 "--disable", "braille"],
+                env=env, stdout=output, stderr=subprocess.STDOUT)
+
+    def output(self):
+        with open(self.output_path, errors="replace") as output:
+            return output.read().strip()
+
+    def alive(self):
+        check(self.process.poll() is None,
+              f"Orca ended ({self.process.returncode}): {self.output()}")
+
+    def wait_until_ready(self):
+        deadline = time.monotonic() + SPEECH_TIMEOUT
+        while not self.speech.has_line(READY):
+            if self.process.poll() is not None:
+                raise Skip(f"Orca could not start (exit status {self.process.returncode}): "
+                           f"{self.output()[-2000:]}")
+            check(time.monotonic() < deadline, f"Orca did not get ready in {SPEECH_TIMEOUT} s")
+            time.sleep(POLL_INTERVAL)
+        check(self.speech.has_line(NO_SPEECH_SERVER),
+              "Orca found a speech server: it must only log what it says")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class ListeningWalk:
+    """A blind keyboard user: every step a key press on the X server, every next step chosen
+    from what Orca said about the last one."""
+
+    def __init__(self, environment, program_path, expected, log, rng):
+        self.environment = environment
+        self.expected = expected
+        self.log = log
+        self.rng = rng
+        self.plan = make_plan(rng)
+        self.program_path = program_path
+        self.program = None
+        self.tree = None
+        self.orca = None
+        self.speech = None
+        self.mark = 0
+
+    def start(self):
+        # The program first, its intro window up and focused: Orca reads the window that is
+        # active when it starts, from the tree, whenever the program's first events went out.
+        self.program = Program(self.environment, self.program_path)
+        self.tree = Tree(self.program.application())
+        start = self.expected.button_text("Form1")
+        self.wait_for_focus("the intro window's button in focus",
+                            lambda a: role(a) == "push button" and a.name == start)
+        self.orca = Orca(self.environment)
+        self.speech = self.orca.speech
+        self.orca.wait_until_ready()
+
+    def wait_for_focus(self, what, matches):
+        """The focused object, once it is one that matches (read from the tree, not from Orca)."""
+        def probe():
+            focused = self.tree.focused()
+            return focused if focused is not None and matches(focused) else None
+
+        return poll(what, probe, SPEECH_TIMEOUT)
+
+    def alive(self):
+        self.orca.alive()
+        check(self.program.process.poll() is None,
+              f"the program ended ({self.program.process.returncode})")
+
+    def press(self, key):
+        """Presses the key; what Orca says from here on is the answer to it."""
+        self.mark = self.speech.mark()
+        self.environment.key(key)
+
+    def hear(self, what, done):
+        return self.speech.wait(what, self.mark, done, alive=self.alive)
+
+    def hear_in_order(self, what, *wanted):
+        self.hear(what, lambda heard: heard_in_order(heard, *wanted))
+        self.log(f"  heard {what}: {self.speech.since(self.mark)}")
+
+    def hear_focus(self, what):
+        return self.hear(what, focus_in)
+
+    def run(self):
+        self.log(f"plan: {self.plan}")
+        frame = self.expected.window_name("Form1")
+        start = self.expected.button_text("Form1")
+        self.hear_in_order("the intro window", f"{frame} frame", f"{start} push button")
+        self.press(self.rng.choice(["space", "Return"]))
+
+        for page_name in self.expected.page_windows:
+            self.answer_page(page_name)
+            self.press(self.rng.choice(["space", "Return"]))
+
+        self.result_window()
+        self.press("Return")
+        self.browser_window()
+        heard = self.speech.since(0)
+        check(not any("layered pane" in u for u in heard),
+              f"Orca read the workspace: {[u for u in heard if 'layered pane' in u]}")
+
+    def answer_page(self, page_name):
+        page = self.expected.page_number(page_name)
+        window = self.expected.window_name(page_name)
+        question = self.expected.question(page, 0)
+        first = self.expected.answer_by_index(page, 0)["caption"]
+        check(window, f"{page_name} has no name to be read")
+        # The page is read as it opens: its name, the first question, its first answer.
+        self.hear_in_order(f"{page_name} opening", window, f"{question} panel", first,
+                           "not selected radio button")
+        focus = focus_in(self.speech.since(self.mark))
+        for k, row in enumerate(self.plan[page]):
+            question = self.expected.question(page, k)
+            check(focus.question == question and self.in_question(page, k, focus.answer),
+                  f"{page_name}: Orca read {focus} on entering question {k + 1}, not {question!r}")
+            check(not focus.selected, f"{page_name} question {k + 1} is read as answered")
+            if row is None:
+                focus = self.tab_through(page, k, focus)
+            else:
+                self.choose(page, k, focus, row)
+                # An answered question is one stop: one Tab reads the next question or button.
+                self.press("Tab")
+                focus = self.hear_focus(f"the stop after question {k + 1}")
+                check(not self.in_question(page, k, focus.answer),
+                      f"{page_name}: Tab stayed in the answered question {k + 1}: {focus}")
+        button = self.expected.button_text(page_name)
+        check(focus.button == button,
+              f"{page_name}: after the last question Orca read {focus}, not {button!r}")
+        self.log(f"{page_name}: answered {self.plan[page]}")
+
+    def rows_read_as(self, page, k, utterance):
+        return [row for row in range(1, 5)
+                if utterance is not None
+                and bare(self.expected.answer(page, k, row)["caption"]) == bare(utterance)]
+
+    def in_question(self, page, k, utterance):
+        return bool(self.rows_read_as(page, k, utterance))
+
+    def row_of(self, page, k, utterance):
+        rows = self.rows_read_as(page, k, utterance)
+        check(rows, f"Orca read {utterance!r}, not an answer of question {k + 1}")
+        return rows[0]
+
+    def tab_through(self, page, k, focus):
+        """Leaves the question unanswered: Tab stops at each of its answers, read as not
+        selected, then moves on."""
+        answers = {focus.answer}
+        while True:
+            self.press("Tab")
+            focus = self.hear_focus(f"the next stop in question {k + 1}")
+            if not self.in_question(page, k, focus.answer):
+                check(len(answers) == 4,
+                      f"question {k + 1} left after the stops {sorted(answers)}, not all four")
+                return focus
+            check(not focus.selected, f"{focus.answer!r} is read as selected")
+            answers.add(focus.answer)
+
+    def choose(self, page, k, focus, row):
+        """Selects the row: either moves there with the arrow keys and selects with space, or
+        selects the answer in focus with space and moves on with the arrows, which select as
+        they go. Left and Right move as Up and Down."""
+        select_first = self.rng.random() < 0.5
+        if select_first:
+            self.select(focus.answer)
+        current = self.row_of(page, k, focus.answer)
+        while current != row:
+            down = current < row
+            key = self.rng.choice(["Down", "Right"] if down else ["Up", "Left"])
+            self.press(key)
+            focus = self.hear_focus(f"{key} in question {k + 1}")
+            moved_to = self.row_of(page, k, focus.answer)
+            check(moved_to == current + (1 if down else -1),
+                  f"{key} from row {current} of question {k + 1} read row {moved_to}: {focus}")
+            check(focus.selected == select_first,
+                  f"{key} read {focus.answer!r} as {'' if focus.selected else 'not '}selected")
+            current = moved_to
+        if not select_first:
+            self.select(focus.answer)
+        self.log(f"  question {k + 1}: row {row} "
+                 f"({'selected, then moved' if select_first else 'moved, then selected'})")
+
+    def select(self, answer):
+        self.press("space")
+        self.hear_in_order(f"{answer!r} selected", "selected")
+
+    def result_window(self):
+        """The score and rating are read with the button the window opens on, without a key."""
+        total = score_of(self.plan, self.expected)
+        rating = self.expected.ratings[total]
+        result = " ".join([self.expected.text("Form4", "Label4"), str(total),
+                           self.expected.text("Form4", "Label6"), rating])
+        button = self.expected.button_text("Form4")
+        self.hear_in_order("the result window", self.expected.window_name("Form4"),
+                           f"{button} push button", result)
+        self.log(f"Form4: score {total}, {rating!r}")
+
+    def browser_window(self):
+        """The address box is read with its label, reached with Alt+A from elsewhere."""
+        def window_of(acc):
+            while acc is not None and not is_child_window(acc):
+                acc = acc.parent
+            return acc
+
+        def in_browser(acc):
+            window = window_of(acc)
+            return window is not None and any(role(a) == "combo box" for a in walk(window))
+
+        def in_address_box(acc):
+            return role(acc) == "combo box" or (role(acc) == "text" and acc.parent is not None
+                                                and role(acc.parent) == "combo box")
+
+        focused = self.wait_for_focus("the focus in the browser window", in_browser)
+        if in_address_box(focused):
+            self.press("Tab")
+            self.wait_for_focus("Tab leaves the address box",
+                                lambda a: in_browser(a) and not in_address_box(a))
+        label = self.expected.text("frmBrowser", "lblAddress")
+        self.press("alt+a")
+        heard = self.hear("the address box with its label",
+                          lambda heard: [u for u in heard if bare(u).startswith(label)
+                                         and "combo box" in u])
+        self.log(f"frmBrowser: heard {heard}")
+
+    def stop(self):
+        if self.program is not None:
+            self.program.stop()
+        if self.orca is not None:
+            self.orca.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--texts", required=True)
+    parser.add_argument("--seed", type=int, default=os.environ.get("ROSEQUILL_ORCA_SEED"))
+    args = parser.parse_args()
+    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
+
+    if shutil.which("orca") is None:
+        print("SKIP: Orca is not installed (Debian package orca)", flush=True)
+        return SKIP
+
+    become_subreaper()
+    environment = Environment()
+    walk_ = None
+    status = 1
+    try:
+        expected = load_expected(args.texts, environment)
+        environment.start()
+        print(f"--- seed {seed} (ROSEQUILL_ORCA_SEED={seed} takes the same answers)", flush=True)
+        walk_ = ListeningWalk(environment, args.program, expected,
+                              lambda line: print(line, flush=True), random.Random(seed))
+        walk_.start()
+        walk_.run()
+        print("PASS", flush=True)
+        status = 0
+    except Skip as reason:
+        print(f"SKIP: {reason}", flush=True)
+        status = SKIP
+    except Failure as error:
+        print(f"FAIL (seed {seed}): {error}", flush=True)
+        if walk_ is not None and walk_.speech is not None:
+            print("Orca said:\n  " + "\n  ".join(walk_.speech.since(0)), flush=True)
+    finally:
+        if walk_ is not None:
+            walk_.stop()
+        end_all_descendants()
+        if walk_ is not None and walk_.orca is not None and os.environ.get("ROSEQUILL_ORCA_LOG"):
+            shutil.copy(walk_.orca.log_path, os.environ["ROSEQUILL_ORCA_LOG"])
+        environment.runtime.cleanup()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
