@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Pixels at 96 DPI, the tests' font DPI, for lengths in twips: every length the windows define is
