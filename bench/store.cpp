@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The store page, in one fresh process of the program's own windows: walks to the result window,
 // leaves it up for READING_MS (default kReadingMs), then reports "load <ns> 1" from the click on
 // "Emergency Valentine Help" until the browser control's DownloadComplete for the address on the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The program as it runs, with the program's own command line (the test gives the store with
 // --store-address), walked through to the store window. It prints every caption of the store window
 // and then does what the test writes to its standard input: "close" closes the frame window, "quit"

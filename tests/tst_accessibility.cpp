@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // What assistive technology gets from the windows: every shown text as an accessible name, the
 // roles of windows and pictures, and the keyboard: where the focus starts, how it moves, which
 // keys press and select, and that the focus is always drawn.

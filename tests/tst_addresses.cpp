@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Hostile text in the address box, on the real engine: typed (pasted) and sent with Enter, then
 // the list's one entry chosen. The program goes on after each, a refused address changes nothing,
 // the list keeps its one entry, and nothing typed runs script in the store's page, opens a local

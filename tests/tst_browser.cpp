@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser window against a scripted browser control: the load, the busy poll, the caption,
 // the address box, which failures end the program, and the window without its engine.
 #include "support/browserfixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The real program as a process on an X server, driven from outside as a user does: walked to
 // each state by clicks on its buttons, and there each window the user can close is closed (a
 // window manager's close request for top-level windows, the title-bar close button for the

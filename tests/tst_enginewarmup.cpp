@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser engine readied while the result window is up: not before it is on screen, not at
 // all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
 // case looks at what the process has mapped, so each runs in a fresh process of its own, and this

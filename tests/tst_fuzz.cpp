@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Random user input on the real windows, seeded and replayable: clicks anywhere, keys to the
 // focus, resizes, minimizing and closing, and last the frame's closing. The browser window runs
 // on a stand-in control whose pages finish loading when the random user says so. After every event

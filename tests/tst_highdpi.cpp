@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Larger screens: at a font DPI of 144 and at a scale factor of 2 every window keeps its
 // proportions, no text is cut off that is not cut off at 96 DPI, and the heart icon stays crisp
 // where windows show it. Each setting needs a fresh process: the test runs itself as a child that

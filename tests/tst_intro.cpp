@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The intro window as the user sees it: controls, texts, fonts, focus, and what reacts to clicks.
 #include "support/fixture.h"
 #include "support/geometry.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The question pages: attributes, layout, texts, tab order, and how the answers respond.
 #include "support/answersets.h"
 #include "support/fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // What a web page can do to the browser window, on the real engine against a server of the
 // test's own: it cannot hand another program's address to the desktop (a stand-in xdg-open on
 // PATH records what it would have started), cannot trap the user in its dialogs, does not crash

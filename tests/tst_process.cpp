@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0.
 #include "support/scriptedbrowser.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The quiz table and the scoring rules, without any window.
 #include "support/answersets.h"
 

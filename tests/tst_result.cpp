@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The result window: its layout and legend, and the score and rating it shows after the quiz.
 #include "support/answersets.h"
 #include "support/fixture.h"

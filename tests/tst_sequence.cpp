@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The window sequence: which windows exist, are loaded and visible in each state, the order of
 // hides and shows, what a failing step does, and how the end of a run takes the windows down.
 #include "support/fixture.h"

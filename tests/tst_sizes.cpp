@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The frame and the browser window at every size from nothing to very large, minimized and
 // restored, at each state of the run: no run-time error, no Qt warning, no control with a
 // negative or absurd size, fixed pages keep their size and the browser window's layout follows

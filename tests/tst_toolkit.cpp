@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The toolkit layer's pure parts: twips conversion, fonts, the run-time error report, the heart
 // icon.
 #include "resources/heart.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser control on the real web engine plugin, headless, against a server of the test's
 // own: what Navigate, Busy, LocationName and DownloadComplete do, and the browser window on it.
 #include "support/browserfixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Prints, as JSON, every text the windows show, control by control, so that the test that reads
 // the program through the accessibility bus compares against the program itself and never keeps a
 // copy of its texts.
