@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "program.h"
 
 #include "app/commandline.h"
 #include "app/identity.h"
-#include "app/slots.h"
-#include "forms/form1.h"
+#include "app/quizflow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
 
@@ -56,9 +58,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
         return *options.exitStatus;
 
     tk::FontConfigurationPreload fontConfiguration;
-    // No Qt::AA_ShareOpenGLContexts here: on X11 it makes the application create an OpenGL
-    // context at once, which costs the first window some 50 ms and 60 MiB. Sharing is set up
-    // where the browser control loads its engine plugin.
+    // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
     askForFullColour();
     QApplication app(argc, argv);
     fontConfiguration.applicationCreated();
@@ -69,16 +69,16 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     {
         // Inside the application's lifetime, so every window, web views included, is gone before
         // it: the engine's pages must not outlive their profile.
-        Slots windows(options.addresses);
+        QuizFlow flow(options.addresses);
         if (hooks.prepare)
-            hooks.prepare(windows);
-        tk::runHandler([&windows] { windows.form1().show(); });
+            hooks.prepare(flow.windows());
+        flow.start();
         if (tk::runtimeErrors::hasEnded()) {
             // A failure before the event loop runs cannot ask the loop to end: end here.
             status = tk::kRuntimeErrorExitStatus;
         } else {
             if (hooks.started)
-                hooks.started(windows);
+                hooks.started(flow.windows());
             status = QApplication::exec();
         }
     }

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <functional>
 
-class Slots;
+class WindowSlots;
 
 namespace rq {
 
@@ -10,14 +13,15 @@ namespace rq {
 // is up (tests drive the program from there).
 struct ProgramHooks
 {
-    std::function<void(Slots &)> prepare;
-    std::function<void(Slots &)> started;
+    std::function<void(WindowSlots &)> prepare;
+    std::function<void(WindowSlots &)> started;
 };
 
 // The whole run, as the toolkit's start routine does it: the command line and settings files
-// (app/commandline.h), the application, the instance slots, the intro window and the event loop
-// until the last window closes (status 0) or a run-time error ends the program (status 1). Help,
-// version and a bad command line end it before the application exists (status 0 or 2).
+// (app/commandline.h), the application, the flow of windows and their instance slots, the intro
+// window and the event loop until the last window closes (status 0) or a run-time error ends the
+// program (status 1). Help, version and a bad command line end it before the application exists
+// (status 0 or 2).
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks = {});
 
 } // namespace rq

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Preloaded (LD_PRELOAD) into a process under measurement: when the first window titled
 // "Rosequill" has been exposed and painted, it reports "frame <monotonic ns> <VmHWM KiB>" and
 // ends the process at once. Nothing of the measured program is changed or rebuilt.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Not a floor of the targets but a reference for reading them: the intro window's controls and
 // texts in bare Qt (same fonts, sizes and places), without any of the program's code. What it
 // costs over the empty window is what Qt itself needs to draw text and a button.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The least Qt needs to show a web page: a bare QWebEngineView that loads the address on its
 // command line. Reports "load <ns from the view's creation> <ok>" when the page has loaded and
 // "memory <VmHWM KiB>" a moment later, with the page shown, then quits.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The least Qt needs to put a window on screen: the start-up floor.
 #include <QApplication>
 #include <QWidget>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Runs every benchmark of the program against its floor, in paired runs that alternate which of
 // the two goes first, and prints one table. Each measured run is a fresh process.
 #include "benchpaths.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The store page, in one fresh process of the program's own windows: walks to the result window,
 // leaves it up for READING_MS (default kReadingMs), then reports "load <ns> 1" from the click on
 // "Emergency Valentine Help" until the browser control's DownloadComplete for the address on the
@@ -6,8 +9,8 @@
 #include "walking.h"
 
 #include "app/identity.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
+#include "forms/browserwindow.h"
+#include "forms/resultwindow.h"
 #include "toolkit/fonts.h"
 #include "toolkit/webbrowser.h"
 
@@ -31,7 +34,7 @@ int main(int argc, char *argv[])
         tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
 
     ProgramFixture program;
-    Slots &windows = *program.windows;
+    WindowSlots &windows = *program.windows;
     FrameWatch watch;
     app.installEventFilter(&watch);
 
@@ -43,7 +46,7 @@ int main(int argc, char *argv[])
         // Right before the load handler reads the address and navigates. The window is first
         // named by the click, as in the program.
         windows.browser().setStoreAddress(address);
-        QObject::connect(windows.browser().brwWebBrowser(), &tk::WebBrowser::DownloadComplete, &app,
+        QObject::connect(windows.browser().webBrowser(), &tk::WebBrowser::DownloadComplete, &app,
                          [&] {
                              if (downloaded < 0)
                                  downloaded = watch.now();
@@ -63,7 +66,7 @@ int main(int argc, char *argv[])
         bench::waitFor([&] { return read; }, readingMs + 10000);
     }
 
-    QPushButton *help = windows.form4().Command1();
+    QPushButton *help = windows.result().helpButton();
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
     if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The walk, in one fresh process: from each button click until the next window's first frame.
 // Writes "step <nanoseconds> <button>" lines to ROSEQUILL_BENCH_REPORT_FD (or stdout).
 #include "report.h"

@@ -1,12 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Walking the program's windows as a user does, button by button, each step timed until the
 // next window's first frame. Shared by the walk and the store-page benchmarks.
 #include "framewatch.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
 #include "support/fixture.h"
 
 #include <QDeadlineTimer>
@@ -28,7 +30,7 @@ inline bool waitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // The window may not exist yet when the watch is armed: look it up when it paints.
-inline std::function<QWidget *()> containerOf(Slots &windows, const char *name)
+inline std::function<QWidget *()> containerOf(WindowSlots &windows, const char *name)
 {
     return [&windows, name]() -> QWidget * {
         tk::Window *window = windows.peek(QString::fromLatin1(name));
@@ -43,12 +45,13 @@ struct Step
     const char *next; // the window whose first frame ends the step
 };
 
-inline std::vector<Step> stepsToResult(Slots &windows)
+inline std::vector<Step> stepsToResult(WindowSlots &windows)
 {
     return {
-        {"Take the Test", [&windows] { return windows.form1().Command1(); }, "MDIForm1"},
-        {"Next", [&windows] { return windows.form2().Command1(); }, "Form3"},
-        {"Finish - Tabulate Score", [&windows] { return windows.form3().Command1(); }, "Form4"},
+        {"Take the Test", [&windows] { return windows.intro().takeTestButton(); }, "MDIForm1"},
+        {"Next", [&windows] { return windows.firstPage().nextButton(); }, "Form3"},
+        {"Finish - Tabulate Score", [&windows] { return windows.secondPage().nextButton(); },
+         "Form4"},
     };
 }
 
@@ -64,7 +67,7 @@ inline bool start(ProgramFixture &program, FrameWatch &watch)
 }
 
 // Clicks the step's button; nanoseconds until the next window's first frame, -1 if none came.
-inline qint64 take(const Step &step, Slots &windows, FrameWatch &watch)
+inline qint64 take(const Step &step, WindowSlots &windows, FrameWatch &watch)
 {
     QPushButton *button = step.press();
     watch.arm(containerOf(windows, step.next));

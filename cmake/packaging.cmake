@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # The Debian package: ./scripts/package (cpack in the build directory) writes
 # rosequill_<version>_<arch>.deb from the install rules.
 set(CPACK_GENERATOR DEB)

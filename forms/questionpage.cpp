@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "questionpage.h"
 
-#include "app/slots.h"
+#include "forms/windowdefinitions.h"
+#include "quiz/quiztable.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
@@ -10,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -23,50 +28,57 @@ void place(const tk::Window &window, QWidget *control, const quiz::TwipsRect &r)
 {
     tk::placeTwips(window, control, r.left, r.top, r.width, r.height);
 }
+
+// Where each control array starts among the kept controls, in the order they are built.
+constexpr int kFirstQuestionLabel = 0;
+constexpr int kFirstAnswerGroup = kFirstQuestionLabel + quiz::kQuestionsPerPage;
+constexpr int kFirstAnswerButton = kFirstAnswerGroup + quiz::kQuestionsPerPage;
+constexpr int kNextButton = kFirstAnswerButton + quiz::kAnswersPerPage;
 } // namespace
 
-QuestionPage::QuestionPage(Slots &windows, const QString &name, tk::WindowAttributes attributes,
-                           int page)
-    : tk::Window(windows, name, std::move(attributes)), m_slots(windows), m_page(page)
+QuestionPage::QuestionPage(tk::WindowHost &host, int page)
+    : tk::Window(host, forms::windowDefinition(page == 1 ? forms::WindowId::FirstPage
+                                                         : forms::WindowId::SecondPage)),
+      m_page(page)
 {}
 
-template <typename Control, std::size_t N>
-Control *QuestionPage::element(const std::array<Control *, N> &array, int index)
+template <typename Control> Control *QuestionPage::element(int first, int size, int index)
 {
     client();
-    if (index < 0 || index >= int(N)) {
+    if (index < 0 || index >= size) {
         throw tk::RuntimeError(
             tk::errors::kControlArrayElementMissing,
             QStringLiteral("Control array element '%1' doesn't exist").arg(index));
     }
-    return array[std::size_t(index)];
+    return control<Control>(first + index);
 }
 
-tk::OptionButton *QuestionPage::Option1(int index)
+tk::OptionButton *QuestionPage::answerButton(int index)
 {
-    return element(m_controls.Option1, index);
+    return element<tk::OptionButton>(kFirstAnswerButton, quiz::kAnswersPerPage, index);
 }
 
-QLabel *QuestionPage::Label1(int index)
+QLabel *QuestionPage::questionLabel(int index)
 {
-    return element(m_controls.Label1, index);
+    return element<QLabel>(kFirstQuestionLabel, quiz::kQuestionsPerPage, index);
 }
 
-QGroupBox *QuestionPage::Frame1(int index)
+QGroupBox *QuestionPage::answerGroup(int index)
 {
-    return element(m_controls.Frame1, index);
+    return element<QGroupBox>(kFirstAnswerGroup, quiz::kQuestionsPerPage, index);
 }
 
-QPushButton *QuestionPage::Command1()
+QPushButton *QuestionPage::nextButton()
 {
-    client();
-    return m_controls.Command1;
+    return control<QPushButton>(kNextButton);
 }
 
 void QuestionPage::createControls(QWidget *client)
 {
     const quiz::PageLayout &layout = quiz::pageLayout(m_page);
-    Controls &c = m_controls;
+    std::array<QLabel *, quiz::kQuestionsPerPage> questionLabels{};
+    std::array<QGroupBox *, quiz::kQuestionsPerPage> answerGroups{};
+    std::array<tk::OptionButton *, quiz::kAnswersPerPage> answerButtons{};
     std::vector<std::pair<int, QWidget *>> tabOrder;
 
     // Labels first, so that the groups lie above the parts of the labels they cover.
@@ -76,7 +88,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, label,
               {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
         tabOrder.emplace_back(layout.labelTabIndex[k], label);
-        c.Label1[k] = label;
+        questionLabels[std::size_t(k)] = label;
     }
 
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
@@ -89,7 +101,7 @@ void QuestionPage::createControls(QWidget *client)
         place(*this, frame,
               {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
         tabOrder.emplace_back(layout.frameTabIndex[k], frame);
-        c.Frame1[k] = frame;
+        answerGroups[std::size_t(k)] = frame;
 
         for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
             const quiz::Answer &answer = quiz::answerInRow(m_page, k, row);
@@ -97,16 +109,24 @@ void QuestionPage::createControls(QWidget *client)
             option->setObjectName(tk::arrayElementName(QStringLiteral("Option1"), answer.index));
             place(*this, option, quiz::answerRect(row));
             tabOrder.emplace_back(answer.tabIndex, option);
-            c.Option1[std::size_t(answer.index)] = option;
+            answerButtons[std::size_t(answer.index)] = option;
         }
     }
 
-    // Created last in the last group: above the rows it overlaps.
-    c.Command1 = tk::createCommandButton(c.Frame1.back(), QStringLiteral("Command1"),
-                                         text(layout.buttonCaption));
-    place(*this, c.Command1, layout.button);
-    tabOrder.emplace_back(layout.buttonTabIndex, c.Command1);
-    connect(c.Command1, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+    // Created last in the last group: above the rows it overlaps (deliberate behaviour 5).
+    QPushButton *next = tk::createCommandButton(answerGroups.back(), QStringLiteral("Command1"),
+                                                text(layout.buttonCaption));
+    place(*this, next, layout.button);
+    tabOrder.emplace_back(layout.buttonTabIndex, next);
+    connect(next, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
+
+    for (QWidget *control : questionLabels)
+        keepControl(control);
+    for (QWidget *control : answerGroups)
+        keepControl(control);
+    for (QWidget *control : answerButtons)
+        keepControl(control);
+    keepControl(next);
 
     std::sort(tabOrder.begin(), tabOrder.end());
     QWidget *previous = nullptr;
@@ -117,5 +137,10 @@ void QuestionPage::createControls(QWidget *client)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    c.Option1.front()->setFocus();
+    answerButtons.front()->setFocus();
+}
+
+void QuestionPage::Command1_Click()
+{
+    emit nextRequested();
 }

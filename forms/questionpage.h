@@ -1,53 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
-#include "quiz/quiztable.h"
 #include "toolkit/window.h"
-
-#include <array>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class Slots;
 namespace tk {
 class OptionButton;
 }
 
-// A question page: five questions, each a label above a group of four answers, and the page's
-// button in the last group, all built from the quiz table for its page.
-class QuestionPage : public tk::Window
+// A question page (`Form2` for page 1, `Form3` for page 2): five questions, each a label above
+// a group of four answers, and the page's button in the last group, all built from the quiz
+// table for its page.
+class QuestionPage final : public tk::Window
 {
     Q_OBJECT
 
 public:
-    // Each loads the page if needed; an index past the array is a run-time error.
-    tk::OptionButton *Option1(int index);
-    QLabel *Label1(int index);
-    QGroupBox *Frame1(int index);
-    QPushButton *Command1();
+    QuestionPage(tk::WindowHost &host, int page);
 
-    virtual void Command1_Click() = 0;
+    int page() const { return m_page; }
+
+    // Each loads the page if needed; an index past the array is a run-time error.
+    tk::OptionButton *answerButton(int index); // `Option1(index)`
+    QLabel *questionLabel(int index);          // `Label1(index)`
+    QGroupBox *answerGroup(int index);         // `Frame1(index)`
+    // `Command1`: "Next" on page 1, "Finish - Tabulate Score" on page 2.
+    QPushButton *nextButton();
+
+    // Reports the click on the page's button; what follows is the program's to decide.
+    void Command1_Click();
+
+signals:
+    void nextRequested();
 
 protected:
-    QuestionPage(Slots &windows, const QString &name, tk::WindowAttributes attributes, int page);
-
     void createControls(QWidget *client) override;
-    void controlsDestroyed() override { m_controls = {}; }
-
-    Slots &m_slots;
 
 private:
-    struct Controls
-    {
-        std::array<QLabel *, quiz::kQuestionsPerPage> Label1{};
-        std::array<QGroupBox *, quiz::kQuestionsPerPage> Frame1{};
-        std::array<tk::OptionButton *, quiz::kAnswersPerPage> Option1{};
-        QPushButton *Command1 = nullptr;
-    };
-
-    template <typename Control, std::size_t N>
-    Control *element(const std::array<Control *, N> &array, int index);
+    // An element of the control array that starts at `first` of the kept controls.
+    template <typename Control> Control *element(int first, int size, int index);
 
     const int m_page;
-    Controls m_controls;
 };

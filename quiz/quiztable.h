@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
@@ -57,7 +60,8 @@ inline constexpr int kLabelHeight = 495;
 inline constexpr int kFrameWidth = 7815;
 inline constexpr int kFrameHeight = 1695;
 
-// An answer's row inside its group; consecutive rows overlap by 15 twips.
+// An answer's row inside its group; consecutive rows overlap by 15 twips (ARCHITECTURE.md,
+// deliberate behaviour 5).
 constexpr TwipsRect answerRect(int row)
 {
     return {120, 120 + 360 * (row - 1), 7575, 375};

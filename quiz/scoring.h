@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "quiztable.h"
@@ -50,7 +53,8 @@ std::optional<double> textToDouble(const QString &text);
 bool passes(const RatingTest &test, const std::function<double()> &readScore);
 
 // Runs the five rating tests in the legend's order, each on its own: every test that holds sets
-// its rating, so a later one would overwrite an earlier one.
+// its rating, so a later one would overwrite an earlier one (ARCHITECTURE.md, deliberate
+// behaviour 1).
 void runRatingTests(const std::function<double()> &readScore,
                     const std::function<void(const QString &rating)> &setRating);
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Build-time tool: writes the heart's derived files from its two XPM images, so the pixel art
 // has one source of truth.
 //

@@ -1,25 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The program as it runs, with the program's own command line (the test gives the store with
 // --store-address), walked through to the store window. It prints every caption of the store window
 // and then does what the test writes to its standard input: "close" closes the frame window, "quit"
 // ends the program.
+#include "support/walk.h"
+
 #include "app/program.h"
-#include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "app/windowslots.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QSocketNotifier>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-void obey(Slots &windows, QSocketNotifier &input)
+void obey(WindowSlots &windows, QSocketNotifier &input)
 {
     char command[64] = {};
     const ssize_t length = ::read(STDIN_FILENO, command, sizeof command - 1);
@@ -28,7 +28,7 @@ void obey(Slots &windows, QSocketNotifier &input)
         return;
     }
     if (qstrncmp(command, "close", 5) == 0)
-        windows.mdiForm1().container()->close();
+        windows.frame().container()->close();
     else if (qstrncmp(command, "quit", 4) == 0)
         QCoreApplication::quit();
 }
@@ -38,11 +38,8 @@ int main(int argc, char *argv[])
 {
     return rq::runProgram(
         argc, argv,
-        {{}, [](Slots &windows) {
-             windows.form1().Command1()->click();
-             windows.form2().Command1()->click();
-             windows.form3().Command1()->click();
-             windows.form4().Command1()->click();
+        {{}, [](WindowSlots &windows) {
+             walkTo(windows, State::Store);
 
              QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
                               windows.browser().container(), [](const QString &caption) {

@@ -1,15 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // What assistive technology gets from the windows: every shown text as an accessible name, the
 // roles of windows and pictures, and the keyboard: where the focus starts, how it moves, which
 // keys press and select, and that the focus is always drawn.
+#include "support/answersets.h"
 #include "support/fixture.h"
 #include "support/shown.h"
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "toolkit/controls.h"
 #include "toolkit/optionbutton.h"
@@ -56,8 +59,8 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
-        QVERIFY(waitForActive(m_program->windows->form1().container()));
+        QVERIFY(m_program->walkTo(State::Intro));
+        QVERIFY(waitForActive(m_program->windows->intro().container()));
     }
 
     void cleanup()
@@ -69,17 +72,16 @@ private slots:
     void everyShownTextIsItsName_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("intro window") << "Form1";
-        QTest::newRow("first page") << "Form2";
-        QTest::newRow("second page") << "Form3";
-        QTest::newRow("result window") << "Form4";
-        QTest::newRow("browser window") << "frmBrowser";
+        for (const ProgramWindow &window : programWindows()) {
+            if (window.child || window.shown == State::Intro) // the frame shows no text of its own
+                QTest::newRow(window.role) << QString::fromLatin1(window.name);
+        }
     }
 
     void everyShownTextIsItsName()
     {
         QFETCH(QString, window);
-        QWidget *client = windowNamed(window).client();
+        QWidget *client = m_program->window(window).client();
         int named = 0;
         for (QWidget *control : client->findChildren<QWidget *>()) {
             const QString text = shownText(control);
@@ -93,40 +95,40 @@ private slots:
 
     void windowsAreFramesAndThePictureAnImage()
     {
-        Slots &w = *m_program->windows;
-        QCOMPARE(accessible(w.form1().container())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(w.form1().container()), QStringLiteral("Rosequill"));
-        auto *heart = w.form1().client()->findChild<tk::ImageBox *>("Image1");
+        WindowSlots &w = *m_program->windows;
+        QCOMPARE(accessible(w.intro().container())->role(), QAccessible::Window);
+        QCOMPARE(nameOf(w.intro().container()), QStringLiteral("Rosequill"));
+        auto *heart = w.intro().client()->findChild<tk::ImageBox *>("Image1");
         QCOMPARE(accessible(heart)->role(), QAccessible::Graphic);
         QCOMPARE(nameOf(heart), QStringLiteral("Heart"));
 
-        w.form1().Command1_Click();
-        QCOMPARE(accessible(w.mdiForm1().container())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(w.mdiForm1().container()), QStringLiteral("Rosequill"));
+        QVERIFY(m_program->walkTo(State::FirstPage));
+        QCOMPARE(accessible(w.frame().container())->role(), QAccessible::Window);
+        QCOMPARE(nameOf(w.frame().container()), QStringLiteral("Rosequill"));
         // Plain widgets inside a window keep Qt's role.
-        QCOMPARE(accessible(w.form2().client())->role(), QAccessible::Client);
+        QCOMPARE(accessible(w.firstPage().client())->role(), QAccessible::Client);
 
         // The workspace is a plain client area, with nothing to say on the way into a child
         // window, holding the child windows; each child holds its window's controls.
-        QAccessibleInterface *workspace = accessible(w.mdiForm1().workspace());
+        QAccessibleInterface *workspace = accessible(w.frame().workspace());
         QCOMPARE(workspace->role(), QAccessible::Client);
         QCOMPARE(workspace->text(QAccessible::Name), QString());
-        w.form2().Command1_Click();
+        QVERIFY(m_program->walkTo(State::SecondPage));
         QCOMPARE(workspace->childCount(), 2);
-        for (tk::Window *page :
-             {static_cast<tk::Window *>(&w.form2()), static_cast<tk::Window *>(&w.form3())}) {
+        for (tk::Window *page : {static_cast<tk::Window *>(&w.firstPage()),
+                                 static_cast<tk::Window *>(&w.secondPage())}) {
             QAccessibleInterface *child = accessible(page->container());
             QCOMPARE(child->role(), QAccessible::Window);
-            QCOMPARE(child->parent()->object(), w.mdiForm1().workspace());
+            QCOMPARE(child->parent()->object(), w.frame().workspace());
             QCOMPARE(workspace->child(workspace->indexOfChild(child))->object(), page->container());
             QCOMPARE(child->childCount(), 1);
             QCOMPARE(child->child(0)->object(), page->client());
             QCOMPARE(child->state().invisible, !page->isVisible());
         }
-        w.mdiForm1().container()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.mdiForm1().container()));
-        QTRY_VERIFY(accessible(w.form3().container())->state().focused);
-        QVERIFY(!accessible(w.form2().container())->state().focused);
+        w.frame().container()->activateWindow();
+        QVERIFY(waitForActive(w.frame().container()));
+        QTRY_VERIFY(accessible(w.secondPage().container())->state().focused);
+        QVERIFY(!accessible(w.firstPage().container())->state().focused);
     }
 
     // Every window has a name for a listener: its caption, or where the title bar shows
@@ -161,9 +163,9 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, caption);
         QFETCH(QString, name);
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         w.browser().setStoreAddress(QString()); // no page: its caption stays empty
-        tk::Window &shown = windowNamed(window);
+        tk::Window &shown = m_program->window(window);
         shown.show();
         QWidget *container = shown.container();
         QCOMPARE(container->windowTitle(), caption);
@@ -194,11 +196,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, presses);
-        QPushButton *button = m_program->windows->form1().Command1();
+        QPushButton *button = m_program->windows->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(m_program->windows->peek("MDIForm1") != nullptr, presses);
-        QCOMPARE(m_program->windows->form1().isVisible(), !presses);
+        QCOMPARE(m_program->windows->intro().isVisible(), !presses);
         // Enter presses the button without making it the window's default button.
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
@@ -206,52 +208,52 @@ private slots:
 
     void theFocusIsDrawnBeforeAnyKeyIsPressed()
     {
-        QPushButton *button = m_program->windows->form1().Command1();
+        QPushButton *button = m_program->windows->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QVERIFY(looksFocused(button));
     }
 
-    void answerGroupsAreNamedByTheirQuestion_data() { pages(); }
+    void answerGroupsAreNamedByTheirQuestion_data() { addPageRows(); }
 
     void answerGroupsAreNamedByTheirQuestion()
     {
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
-            QCOMPARE(accessible(p.Frame1(k))->role(), QAccessible::Grouping);
-            QCOMPARE(nameOf(p.Frame1(k)), QString::fromLatin1(quiz::question(page, k).text));
+            QCOMPARE(accessible(p.answerGroup(k))->role(), QAccessible::Grouping);
+            QCOMPARE(nameOf(p.answerGroup(k)), QString::fromLatin1(quiz::question(page, k).text));
             // The answers are the group's children: a screen reader reads them as its options.
-            QAccessibleInterface *group = accessible(p.Frame1(k));
+            QAccessibleInterface *group = accessible(p.answerGroup(k));
             for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
-                QWidget *option = p.Option1(quiz::answerInRow(page, k, row).index);
+                QWidget *option = p.answerButton(quiz::answerInRow(page, k, row).index);
                 QCOMPARE(accessible(option)->parent()->object(), group->object());
             }
         }
     }
 
-    void anAnsweredQuestionIsOneTabStop_data() { pages(); }
+    void anAnsweredQuestionIsOneTabStop_data() { addPageRows(); }
 
     void anAnsweredQuestionIsOneTabStop()
     {
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         // Row 1 of the first question is focused, not selected; the arrows move without
         // selecting while the question has no answer.
-        QTest::keyClick(p.Option1(0), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(1));
-        QVERIFY(!p.Option1(1)->isChecked());
-        QTest::keyClick(p.Option1(1), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
-        QTest::keyClick(p.Option1(0), Qt::Key_Space);
-        QVERIFY(p.Option1(0)->isChecked());
+        QTest::keyClick(p.answerButton(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(1));
+        QVERIFY(!p.answerButton(1)->isChecked());
+        QTest::keyClick(p.answerButton(1), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(0));
+        QTest::keyClick(p.answerButton(0), Qt::Key_Space);
+        QVERIFY(p.answerButton(0)->isChecked());
         // Answered: Tab leaves the question (rows 3, 4 and 2 are no stops any more) and enters
         // the next one at its first tab stop.
-        QTest::keyClick(p.Option1(0), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(4));
+        QTest::keyClick(p.answerButton(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(4));
         // Back again, the question is entered at its answer.
-        QTest::keyClick(p.Option1(4), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTest::keyClick(p.answerButton(4), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p.answerButton(0));
     }
 
     // All four arrows move within a question, Left as Up and Right as Down, in the rows' order
@@ -282,7 +284,7 @@ private slots:
         QFETCH(int, up);
         QuestionPage &p = showPage(page);
         auto optionInRow = [&](int row) {
-            return p.Option1(quiz::answerInRow(page, question, row).index);
+            return p.answerButton(quiz::answerInRow(page, question, row).index);
         };
         auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
         auto selected = [&] {
@@ -328,7 +330,7 @@ private slots:
         // Other questions are left alone.
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
             for (int row = 1; row <= 4 && k != question; ++row)
-                QVERIFY(!p.Option1(quiz::answerInRow(page, k, row).index)->isChecked());
+                QVERIFY(!p.answerButton(quiz::answerInRow(page, k, row).index)->isChecked());
         }
         // Still one tab stop: Tab leaves the answered question at once.
         press(Qt::Key_Tab);
@@ -336,14 +338,14 @@ private slots:
             QVERIFY(QApplication::focusWidget() != optionInRow(row));
     }
 
-    void theFocusOnAnAnswerIsDrawn_data() { pages(); }
+    void theFocusOnAnAnswerIsDrawn_data() { addPageRows(); }
 
     void theFocusOnAnAnswerIsDrawn()
     {
         QFETCH(int, page);
         QuestionPage &p = showPage(page);
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
-        QVERIFY(looksFocused(p.Option1(0)));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
+        QVERIFY(looksFocused(p.answerButton(0)));
     }
 
     void keysPressThePageButtons_data()
@@ -361,29 +363,29 @@ private slots:
         QFETCH(int, key);
         QuestionPage &p = showPage(page);
         // Tab reaches the button, the page's last stop, without leaving the page.
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         for (int stop = 0; stop < 20; ++stop) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(p.client()->isAncestorOf(QApplication::focusWidget()));
         }
-        QCOMPARE(QApplication::focusWidget(), p.Command1());
-        QTest::keyClick(p.Command1(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), p.nextButton());
+        QTest::keyClick(p.nextButton(), Qt::Key(key));
         QVERIFY(!p.isVisible());
-        Slots &w = *m_program->windows;
-        QVERIFY(page == 1 ? w.form3().isVisible() : w.form4().isVisible());
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(page == 1 ? w.secondPage().isVisible() : w.result().isVisible());
     }
 
     void theResultLabelsSayWhatTheyShow()
     {
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         showPage(2);
-        QTest::keyClick(w.form3().Command1(), Qt::Key_Return);
-        QVERIFY(w.form4().isVisible());
-        const QList<std::pair<QLabel *, QString>> values = {{w.form4().Label5(), "Your Score:"},
-                                                            {w.form4().Label7(), "You are a:"}};
+        QTest::keyClick(w.secondPage().nextButton(), Qt::Key_Return);
+        QVERIFY(w.result().isVisible());
+        const QList<std::pair<QLabel *, QString>> values = {
+            {w.result().scoreLabel(), "Your Score:"}, {w.result().ratingLabel(), "You are a:"}};
         for (const auto &[value, caption] : values) {
-            auto *captionLabel = w.form4().client()->findChild<QLabel *>(
-                value == w.form4().Label5() ? "Label4" : "Label6");
+            auto *captionLabel = w.result().client()->findChild<QLabel *>(
+                value == w.result().scoreLabel() ? "Label4" : "Label6");
             // What is shown stays as it is; the reader hears what the value is.
             QCOMPARE(captionLabel->text(), caption);
             QCOMPARE(nameOf(value), value->text());
@@ -392,73 +394,44 @@ private slots:
             QCOMPARE(labels.size(), 1);
             QCOMPARE(labels.first().first->object(), captionLabel);
         }
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("0"));
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("0"));
         // The window's one button holds the focus and Enter presses it.
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
-        QTest::keyClick(w.form4().Command1(), Qt::Key_Return);
-        QVERIFY(!w.form4().isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
+        QTest::keyClick(w.result().helpButton(), Qt::Key_Return);
+        QVERIFY(!w.result().isVisible());
         QVERIFY(w.browser().isVisible());
     }
 
     void altAGoesToTheAddressBox()
     {
-        Slots &w = *m_program->windows;
-        w.form1().Command1_Click();
-        w.form2().Command1_Click();
-        w.form3().Command1_Click();
-        w.form4().Command1_Click();
-        QVERIFY(waitForActive(w.mdiForm1().container()));
-        QComboBox *box = w.browser().cboAddress();
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(m_program->walkTo(State::Store));
+        QVERIFY(waitForActive(w.frame().container()));
+        QComboBox *box = w.browser().addressBox();
         // From elsewhere in the window (a child window's shortcuts work while the focus is in it).
-        w.browser().brwWebBrowser()->setFocus();
+        w.browser().webBrowser()->setFocus();
         QVERIFY(!box->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(box->hasFocus());
         // Its label names the box for a screen reader.
-        QCOMPARE(nameOf(w.browser().lblAddress()), QStringLiteral("Address:"));
+        QCOMPARE(nameOf(w.browser().addressLabel()), QStringLiteral("Address:"));
         const auto labels = accessible(box)->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.first().first->object(), w.browser().lblAddress());
+        QCOMPARE(labels.first().first->object(), w.browser().addressLabel());
     }
 
 private:
-    static void pages()
-    {
-        QTest::addColumn<int>("page");
-        QTest::newRow("first page") << 1;
-        QTest::newRow("second page") << 2;
-    }
-
     // Shows a page as the sequence does, with the frame window active.
     QuestionPage &showPage(int page)
     {
-        Slots &w = *m_program->windows;
-        w.form1().Command1_Click();
-        if (page == 2)
-            w.form2().Command1_Click();
-        QuestionPage &p = page == 1 ? static_cast<QuestionPage &>(w.form2()) : w.form3();
-        w.mdiForm1().container()->activateWindow();
-        if (!waitForActive(w.mdiForm1().container()))
+        WindowSlots &w = *m_program->windows;
+        if (!m_program->walkTo(page == 1 ? State::FirstPage : State::SecondPage))
+            qFatal("the program does not get to page %d", page);
+        QuestionPage &p = page == 1 ? w.firstPage() : w.secondPage();
+        w.frame().container()->activateWindow();
+        if (!waitForActive(w.frame().container()))
             qFatal("the frame window does not become active");
         return p;
-    }
-
-    tk::Window &windowNamed(const QString &name)
-    {
-        Slots &w = *m_program->windows;
-        if (name == "Form1")
-            return w.form1();
-        if (name == "MDIForm1")
-            return w.mdiForm1();
-        if (name == "Form2")
-            return w.form2();
-        if (name == "Form3")
-            return w.form3();
-        if (name == "Form4")
-            return w.form4();
-        if (name == "frmBrowser")
-            return w.browser();
-        qFatal("unknown window %s", qPrintable(name));
     }
 
     std::unique_ptr<ProgramFixture> m_program;

@@ -1,14 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Hostile text in the address box, on the real engine: typed (pasted) and sent with Enter, then
 // the list's one entry chosen. The program goes on after each, a refused address changes nothing,
 // the list keeps its one entry, and nothing typed runs script in the store's page, opens a local
 // file or starts another program.
 #include "support/browserfixture.h"
-#include "support/fixture.h"
 #include "support/enginewait.h"
+#include "support/fixture.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
 #include "toolkit/webengine/typedaddress.h"
 
@@ -187,52 +190,52 @@ private slots:
         QFETCH(QString, opens);
         const QString store = m_server.url("/store");
         QStringList captions;
-        frmBrowser &window = openBrowser(*m_program->windows, store, captions);
+        BrowserWindow &window = openBrowser(*m_program, store, captions);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
-        QWebEnginePage *page = window.brwWebBrowser()->findChild<QWebEngineView *>()->page();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+        QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();
         const QUrl storeUrl = page->url();
         m_server.forgetRequests();
 
         paste(window, typed);
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
-        QVERIFY(window.timTimer()->isActive()); // the poll starts, refused or not
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), 20000);
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        QVERIFY(window.busyTimer()->isActive()); // the poll starts, refused or not
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), 20000);
         if (opens.isEmpty()) {
             QCOMPARE(window.caption(), kStorePage);
             QCOMPARE(page->url(), storeUrl);
             QCOMPARE(runScript(page, "document.title"), kStorePage); // no script ran in it
         } else {
             QTRY_VERIFY2_WITH_TIMEOUT(QRegularExpression(opens).match(window.caption()).hasMatch(),
-                         qPrintable(window.caption()), kEngineWaitMs);
+                                      qPrintable(window.caption()), kEngineWaitMs);
         }
         QVERIFY(!window.caption().contains("Local file"));
         QVERIFY(!window.caption().contains("Script ran"));
-        QCOMPARE(window.cboAddress()->count(), 1);
-        QCOMPARE(window.cboAddress()->itemText(0), store);
+        QCOMPARE(window.addressBox()->count(), 1);
+        QCOMPARE(window.addressBox()->itemText(0), store);
         QCOMPARE(m_launcher.asked, QList<QUrl>{});
         QVERIFY(!QFile::exists(m_files.filePath("ran")));
         QVERIFY(m_program->reports.isEmpty());
 
         // The list's one entry still takes the user back to the store.
-        chooseFromList(window.cboAddress(), 0);
+        chooseFromList(window.addressBox(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/store"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
-        QCOMPARE(window.cboAddress()->count(), 1);
+        QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }
 
 private:
     // Typed in one go, as a paste: replaces what the box held.
-    static void paste(frmBrowser &window, const QString &text)
+    static void paste(BrowserWindow &window, const QString &text)
     {
         QGuiApplication::clipboard()->setText(text);
-        QLineEdit *edit = window.cboAddress()->lineEdit();
-        window.cboAddress()->setFocus();
+        QLineEdit *edit = window.addressBox()->lineEdit();
+        window.addressBox()->setFocus();
         edit->selectAll();
-        QTest::keyClick(window.cboAddress(), Qt::Key_Delete);
-        QTest::keyClick(window.cboAddress(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(window.cboAddress()->currentText(), edit->text());
+        QTest::keyClick(window.addressBox(), Qt::Key_Delete);
+        QTest::keyClick(window.addressBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.addressBox()->currentText(), edit->text());
     }
 
     static QString runScript(QWebEnginePage *page, const QString &script)

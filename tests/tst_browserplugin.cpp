@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Where the web engine plugin lives and how the program finds it, in the build tree and in an
 // installed program of another prefix; that only the plugin links the engine; and the sandbox.
 #include "toolkit/browserengine.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The real program's start-up and shutdown around the web engine, as a separate process: closing
 // the frame window or ending the program while a page is still loading ends it with status 0 and
 // without the engine's complaints about pages outliving their profile.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The real program as a process on a desktop of the test's own, driven from outside as a user
 // does: walked to each state by clicks on its buttons, and there each window the user can close is
 // closed (a window manager's close request for top-level windows, the title-bar close button for
@@ -7,8 +10,10 @@
 //
 // On its own X server; or, inside tests/wayland/session.sh, as a client of that weston, whose
 // test seat clicks and sends the compositor's close request.
+#include "support/geometry.h"
 #include "support/testserver.h"
 #include "support/waylandsession.h"
+#include "support/windows.h"
 #include "support/x11session.h"
 
 #include <QDir>
@@ -19,35 +24,32 @@
 #include <memory>
 #include <unistd.h>
 
-namespace {
-enum class State
+// What the store page does when the browser window opens it.
+enum class StorePage
 {
-    Intro,
-    FirstPage,
-    SecondPage,
-    Result,
-    Store,
-    StoreMidLoad,
-    StoreDialog // the store page's own dialog up
+    Shown,
+    MidLoad, // held back by the server
+    Dialog   // its own dialog up
 };
+Q_DECLARE_METATYPE(StorePage)
 
+namespace {
 const QString kTitle = QStringLiteral("Rosequill");
 const QString kPageDialog = QStringLiteral("Message from 127.0.0.1");
 const QSize kScreen(1024, 800);
 
 // Where things are at 96 DPI in the Fusion style: a child's client area starts 4 px right of and
 // 24 px below the workspace's corner (its frame and title bar), and the workspace fills the
-// frame. Positions in twips are centres of controls in their window's client area.
+// frame.
 const QPoint kChildClient(4, 24);
 
-QPoint px(int x, int y)
+// The middle of the button that leads on from a state, in the window that shows it: the intro
+// window, or the frame (whose workspace holds the child at its corner).
+QPoint buttonOf(State state)
 {
-    return {x / 15, y / 15};
-}
-
-QPoint inChild(int x, int y)
-{
-    return kChildClient + px(x, y);
+    const ProgramWindow &window = windowAt(state);
+    const QPoint centre = px(window.buttonTwips.center());
+    return window.child ? kChildClient + centre : centre;
 }
 
 // Points of the workspace that tell which child is up: bare once the window that covered them has
@@ -55,7 +57,8 @@ QPoint inChild(int x, int y)
 // the result window; the result window's middle.
 const QPoint kFirstPageOnly(545 - 7, 300);
 const QPoint kSecondPageOnly(100, 600);
-const QPoint kResultMiddle = kChildClient + QPoint(7980 / 30, 6750 / 30);
+const QPoint kResultMiddle = kChildClient + px(programWindow("Form4").clientTwips.width() / 2,
+                                               programWindow("Form4").clientTwips.height() / 2);
 // Covered by nothing but the browser window: the workspace's own colour.
 const QPoint kBareWorkspace(kScreen.width() - 20, kScreen.height() - 20);
 
@@ -128,30 +131,34 @@ private slots:
     void closing_data()
     {
         QTest::addColumn<State>("state");
+        QTest::addColumn<StorePage>("store");
         QTest::addColumn<QString>("child"); // closed first, then the frame; empty: only the frame
-        QTest::newRow("intro: the intro window") << State::Intro << QString();
-        QTest::newRow("first page: the page") << State::FirstPage << "Form2";
-        QTest::newRow("first page: the frame") << State::FirstPage << QString();
-        QTest::newRow("second page: the page") << State::SecondPage << "Form3";
-        QTest::newRow("second page: the frame") << State::SecondPage << QString();
-        QTest::newRow("result: the result window") << State::Result << "Form4";
-        QTest::newRow("result: the frame") << State::Result << QString();
-        QTest::newRow("store: the browser window") << State::Store << "frmBrowser";
-        QTest::newRow("store: the frame") << State::Store << QString();
-        QTest::newRow("store mid-load: the browser window") << State::StoreMidLoad << "frmBrowser";
-        QTest::newRow("store mid-load: the frame") << State::StoreMidLoad << QString();
+        QTest::newRow("intro: the intro window") << State::Intro << StorePage::Shown << QString();
+        for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store}) {
+            const QByteArray at = stateName(state).toLatin1();
+            QTest::addRow("%s: the %s", at.constData(), windowAt(state).role)
+                << state << StorePage::Shown << QString::fromLatin1(windowAt(state).name);
+            QTest::addRow("%s: the frame", at.constData())
+                << state << StorePage::Shown << QString();
+        }
+        QTest::newRow("store mid-load: the browser window")
+            << State::Store << StorePage::MidLoad << "frmBrowser";
+        QTest::newRow("store mid-load: the frame")
+            << State::Store << StorePage::MidLoad << QString();
         QTest::newRow("store, its dialog up: the browser window")
-            << State::StoreDialog << "frmBrowser";
-        QTest::newRow("store, its dialog up: the frame") << State::StoreDialog << QString();
+            << State::Store << StorePage::Dialog << "frmBrowser";
+        QTest::newRow("store, its dialog up: the frame")
+            << State::Store << StorePage::Dialog << QString();
     }
 
     void closing()
     {
         QFETCH(State, state);
+        QFETCH(StorePage, store);
         QFETCH(QString, child);
-        if (state == State::StoreMidLoad)
+        if (store == StorePage::MidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
-        if (state == State::StoreDialog)
+        if (store == StorePage::Dialog)
             m_server.setPage(storePath(), {200,
                                            storePage("<script>onload = () => alert('Hello')"
                                                      "</script>"),
@@ -167,7 +174,7 @@ private slots:
         }
 
         // "Take the Test", then the frame gets the whole screen as a window manager would.
-        QVERIFY(m_desktop->click(intro, px(2520 + 2175 / 2, 960 + 615 / 2)));
+        QVERIFY(m_desktop->click(intro, buttonOf(State::Intro)));
         DesktopSession::WindowId frame = 0;
         QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0 && frame != intro, 30000);
         // A compositor gives the frame, which asks to be maximized, the whole screen itself.
@@ -179,31 +186,31 @@ private slots:
         m_workspaceColour = m_desktop->pixel(frame, kBareWorkspace);
         // Each step waits for what the user would see: the window gone that the step hides.
         if (state >= State::SecondPage) {
-            QVERIFY(m_desktop->click(frame, inChild(120 + 6240 + 1215 / 2, 9240 + 240 + 495 / 2)));
+            QVERIFY(m_desktop->click(frame, buttonOf(State::FirstPage)));
             QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kFirstPageOnly), 60000);
         }
         if (state >= State::Result) {
-            QVERIFY(m_desktop->click(frame, inChild(6000 + 1455 / 2, 9000 + 240 + 495 / 2)));
+            QVERIFY(m_desktop->click(frame, buttonOf(State::SecondPage)));
             QTRY_VERIFY_WITH_TIMEOUT(bare(frame, kSecondPageOnly), 60000);
         }
         if (state >= State::Store) {
-            QVERIFY(m_desktop->click(frame, inChild(2520 + 3015 / 2, 5640 + 735 / 2)));
+            QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
             // The engine's view replaces the frame's native window; on Wayland the new one shows
             // once the compositor has configured it, so the page may come and go meanwhile.
-            if (state == State::Store)
+            if (store == StorePage::Shown)
                 QVERIFY(QTest::qWaitFor([this] { return showsTheStorePage(); }, 60000));
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
-            if (state == State::StoreDialog)
+            if (store == StorePage::Dialog)
                 QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
         }
 
         if (!child.isEmpty()) {
-            const QPoint close = child == "frmBrowser" ? QPoint(kScreen.width() - 15, 11)
-                                 : child == "Form2"    ? closeButton(8055)
-                                 : child == "Form3"    ? closeButton(7845)
-                                                       : closeButton(7980);
+            // The browser window is maximized: its close button is at the frame's corner.
+            const QPoint close = state == State::Store
+                                     ? QPoint(kScreen.width() - 15, 11)
+                                     : closeButton(programWindow(child).clientTwips.width());
             const QPoint middle = child == "frmBrowser"
                                       ? QPoint(kScreen.width() / 2, kScreen.height() / 2)
                                   : child == "Form4" ? kResultMiddle

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The command line and the settings files: which addresses the windows get, in which order the
 // sources count, and what ends the run before any window opens; first in the start routine's
 // own function, then in the real program started without a display.

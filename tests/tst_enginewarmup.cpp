@@ -1,14 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser engine readied while the result window is up: not before it is on screen, not at
 // all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
 // case looks at what the process has mapped, so each runs in a fresh process of its own, and this
 // test does not link the engine.
-#include "support/quizwalk.h"
-#include "support/scriptedbrowser.h"
 #include "support/enginewait.h"
+#include "support/fixture.h"
+#include "support/scriptedbrowser.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/resultwindow.h"
 
 #include "toolkit/webbrowser.h"
 
@@ -69,9 +73,9 @@ private slots:
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
 
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        Slots &w = *m_program->windows;
-        QVERIFY(w.form4().isVisible());
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
@@ -85,7 +89,7 @@ private slots:
             QVERIFY2(!widget->inherits("QWebEngineView"), widget->metaObject()->className());
 
         w.browser().setStoreAddress(m_server.url("/store"));
-        ProgramFixture::click(w.form4().Command1());
+        QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(w.browser().isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
         QVERIFY(m_program->reports.isEmpty());
@@ -94,8 +98,8 @@ private slots:
     void nothingForAStandIn()
     {
         tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
-        takeTheQuiz(*m_program, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-        PaintWatch result(m_program->windows->form4().client());
+        QVERIFY(m_program->walkTo(State::Result, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+        PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The readying would have run within two passes of the event loop after the paint.
         bool passed = false;
@@ -110,13 +114,13 @@ private slots:
     {
         tk::setWebBrowserFactory(
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
-        takeTheQuiz(*m_program, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-        PaintWatch result(m_program->windows->form4().client());
+        QVERIFY(m_program->walkTo(State::Result, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+        PaintWatch result(m_program->windows->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The frame closes, and every window with it, as soon as the result has been drawn: the
         // engine is readied all the same, for nobody, and the windows go as ever.
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->mdiForm1().isLoaded(), kEngineWaitMs);
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
         m_program.reset();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Random user input on the real windows, seeded and replayable: clicks anywhere, keys to the
 // focus, resizes, minimizing and closing, and last the frame's closing. The browser window runs
 // on a stand-in control whose pages finish loading when the random user says so. After every event
@@ -13,12 +16,13 @@
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
+#include "support/windows.h"
 
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
 #include "toolkit/optionbutton.h"
 
@@ -43,14 +47,14 @@ int environmentNumber(const char *name, int fallback)
 }
 
 // The selected Option1 indexes of a page that is loaded; nothing for one that is not.
-QList<int> selection(Slots &windows, const char *name)
+QList<int> selection(WindowSlots &windows, const char *name)
 {
     QList<int> selected;
     auto *page = static_cast<QuestionPage *>(windows.peek(QLatin1String(name)));
     if (!page || !page->isLoaded())
         return selected;
     for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
-        if (page->Option1(index)->isChecked())
+        if (page->answerButton(index)->isChecked())
             selected << index;
     }
     return selected;
@@ -72,8 +76,7 @@ QString describe(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("nothing");
-    static const QStringList windows = {"Form1", "MDIForm1", "Form2",
-                                        "Form3", "Form4",    "frmBrowser"};
+    const QStringList windows = windowNames();
     QString name = widget->objectName();
     if (name.isEmpty())
         name = QString::fromLatin1(widget->metaObject()->className());
@@ -94,13 +97,15 @@ class HiddenWindows
 {
 public:
     // Notes which windows went from visible to hidden; names one that showed again.
-    QString update(Slots &w)
+    QString update(WindowSlots &w)
     {
-        for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-            const tk::Window *window = w.peek(QLatin1String(name));
+        // The windows the program hides as it moves on: those in front before the store.
+        for (State state : {State::Intro, State::FirstPage, State::SecondPage, State::Result}) {
+            const QString name = QString::fromLatin1(windowAt(state).name);
+            const tk::Window *window = w.peek(name);
             if (!window || !window->isLoaded())
                 continue;
-            Seen &seen = m_seen[QLatin1String(name)];
+            Seen &seen = m_seen[name];
             if (seen.loads != window->loadCount())
                 seen = {window->loadCount(), false, false};
             const bool visible = window->isVisible();
@@ -160,13 +165,13 @@ public:
     // Closes whatever holds the program open: the frame, or the intro window before it.
     QString closeLast()
     {
-        Slots &w = *m_program.windows;
-        if (w.peek("MDIForm1") && w.mdiForm1().isLoaded()) {
-            w.mdiForm1().container()->close();
+        WindowSlots &w = *m_program.windows;
+        if (w.peek("MDIForm1") && w.frame().isLoaded()) {
+            w.frame().container()->close();
             return QStringLiteral("close the frame");
         }
-        if (w.form1().isLoaded())
-            w.form1().container()->close();
+        if (w.intro().isLoaded())
+            w.intro().container()->close();
         return QStringLiteral("close the intro window");
     }
 
@@ -185,11 +190,11 @@ private:
 
     QList<QMdiSubWindow *> visibleChildren() const
     {
-        Slots &w = *m_program.windows;
+        WindowSlots &w = *m_program.windows;
         QList<QMdiSubWindow *> children;
-        if (!w.peek("MDIForm1") || !w.mdiForm1().isLoaded())
+        if (!w.peek("MDIForm1") || !w.frame().isLoaded())
             return children;
-        for (QMdiSubWindow *child : w.mdiForm1().workspace()->subWindowList()) {
+        for (QMdiSubWindow *child : w.frame().workspace()->subWindowList()) {
             if (child->isVisible())
                 children << child;
         }
@@ -335,10 +340,10 @@ private:
 
     QString resizeFrame()
     {
-        Slots &w = *m_program.windows;
-        if (!w.peek("MDIForm1") || !w.mdiForm1().isVisible())
+        WindowSlots &w = *m_program.windows;
+        if (!w.peek("MDIForm1") || !w.frame().isVisible())
             return QStringLiteral("resize: no frame");
-        QWidget *frame = w.mdiForm1().container();
+        QWidget *frame = w.frame().container();
         switch (pick(4)) {
         case 0:
             frame->showMinimized();
@@ -442,7 +447,7 @@ private slots:
         const bool printEvents = qEnvironmentVariableIsSet("ROSEQUILL_FUZZ_LOG");
         ProgramFixture program;
         QtMessageRecorder messages;
-        Slots &w = *program.windows;
+        WindowSlots &w = *program.windows;
         program.start();
         RandomUser user(program, seed);
         HiddenWindows hidden;
@@ -451,7 +456,7 @@ private slots:
         for (int event = 0; event <= events; ++event) {
             const QList<int> firstPage = selection(w, "Form2");
             const QList<int> secondPage = selection(w, "Form3");
-            const int resultLoads = w.peek("Form4") ? w.form4().loadCount() : 0;
+            const int resultLoads = w.peek("Form4") ? w.result().loadCount() : 0;
 
             log << QStringLiteral("%1: %2").arg(event).arg(event < events ? user.act()
                                                                           : user.closeLast());
@@ -479,7 +484,7 @@ private slots:
     }
 
 private:
-    static QString check(Slots &w, ProgramFixture &program, QtMessageRecorder &messages,
+    static QString check(WindowSlots &w, ProgramFixture &program, QtMessageRecorder &messages,
                          const QList<int> &firstPage, const QList<int> &secondPage, int resultLoads)
     {
         if (!program.reports.isEmpty())
@@ -500,12 +505,12 @@ private:
                 }
             }
         }
-        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().cboAddress()->count() > 1)
+        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().addressBox()->count() > 1)
             return QStringLiteral("the address list holds %1 entries")
-                .arg(w.browser().cboAddress()->count());
-        if (w.peek("Form4") && w.form4().loadCount() != resultLoads && w.form4().isLoaded()) {
+                .arg(w.browser().addressBox()->count());
+        if (w.peek("Form4") && w.result().loadCount() != resultLoads && w.result().isLoaded()) {
             const QString expected = QString::number(points(firstPage, secondPage));
-            const QString shown = w.form4().Label5()->text();
+            const QString shown = w.result().scoreLabel()->text();
             if (shown != expected) {
                 return QStringLiteral("result shows %1, the selections were worth %2")
                     .arg(shown, expected);

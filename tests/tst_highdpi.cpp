@@ -1,16 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Larger screens: at a font DPI of 144 and at a scale factor of 2 every window keeps its
 // proportions, no text is cut off that is not cut off at 96 DPI, and the heart icon stays crisp
 // where windows show it. Each setting needs a fresh process: the test runs itself as a child that
 // loads every window under that setting and reports what it measured.
 #include "support/childprogram.h"
+#include "support/windows.h"
 
-#include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "app/quizflow.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
 #include "toolkit/optionbutton.h"
@@ -177,7 +175,7 @@ QJsonObject measureWindow(tk::Window &window)
     QJsonObject measured{{"client", QJsonArray{client->width() * dpr, client->height() * dpr}},
                          {"controls", controls}};
     // Only the heart: a child window without an icon of its own shows a blank one.
-    if (QMdiSubWindow *sub = window.subWindow(); sub && !window.attributes().icon.isNull())
+    if (QMdiSubWindow *sub = window.subWindow(); sub && window.definition().icon)
         measured.insert("titleBarIcon", titleBarIcon(sub));
     return measured;
 }
@@ -185,18 +183,14 @@ QJsonObject measureWindow(tk::Window &window)
 int measure()
 {
     prepareChildProgram();
-    Slots windows;
-    windows.form1().show();
-    windows.mdiForm1().show();
-    windows.form3().show();
-    windows.form4().show();
-    windows.browser().show();
+    QuizFlow flow;
+    // Every window up at once, each where it shows in a run (the frame shows the first page).
+    for (const QString &name : windowNames())
+        windowNamed(flow.windows(), name).show();
 
     QJsonObject all;
-    for (tk::Window *window : std::initializer_list<tk::Window *>{
-             &windows.form1(), &windows.mdiForm1(), &windows.form2(), &windows.form3(),
-             &windows.form4(), &windows.browser()})
-        all.insert(window->name(), measureWindow(*window));
+    for (const QString &name : windowNames())
+        all.insert(name, measureWindow(windowNamed(flow.windows(), name)));
     all.insert("dpr", qApp->devicePixelRatio());
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
@@ -221,8 +215,6 @@ QJsonObject measureIn(const QStringList &environment)
     return QJsonDocument::fromJson(child.readAllStandardOutput()).object();
 }
 
-const QStringList kWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4", "frmBrowser"};
-
 } // namespace
 
 class TestHighDpi : public QObject
@@ -235,7 +227,7 @@ private slots:
         m_base = measureIn({"QT_FONT_DPI=96"});
         QVERIFY(!m_base.isEmpty());
         QCOMPARE(m_base.value("dpr").toDouble(), 1.0);
-        for (const QString &window : kWindows)
+        for (const QString &window : windowNames())
             QVERIFY2(!m_base.value(window).toObject().value("controls").toObject().isEmpty() ||
                          window == "MDIForm1",
                      qPrintable(window));
@@ -264,7 +256,7 @@ private slots:
         // A length rounds to whole pixels at 96 DPI first: up to half a pixel, times the factor.
         const double tolerance = factor / 2 + 0.5;
         QStringList wrong;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject base = m_base.value(window).toObject();
             const QJsonObject now = scaled.value(window).toObject();
             auto compare = [&](const QString &what, const QJsonArray &was, const QJsonArray &is) {
@@ -297,7 +289,7 @@ private slots:
         QVERIFY(!scaled.isEmpty());
         QStringList cut;
         int measured = 0;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject base = m_base.value(window)["controls"].toObject();
             const QJsonObject now = scaled.value(window)["controls"].toObject();
             for (const QString &control : base.keys()) {
@@ -322,7 +314,7 @@ private slots:
         const QJsonObject scaled = measureIn(environment);
         QVERIFY(!scaled.isEmpty());
         int windowsWithIcon = 0;
-        for (const QString &window : kWindows) {
+        for (const QString &window : windowNames()) {
             const QJsonObject icon = scaled.value(window)["titleBarIcon"].toObject();
             if (icon.isEmpty())
                 continue;

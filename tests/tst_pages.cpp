@@ -1,10 +1,19 @@
-// The question pages: attributes, layout, texts, tab order, and how the answers respond.
-#include "support/quizwalk.h"
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
 
-#include "forms/mdiform1.h"
+// The question pages: attributes, layout, texts, tab order, and how the answers respond.
+#include "support/answersets.h"
+#include "support/fixture.h"
+#include "support/geometry.h"
+
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
 #include "quiz/quiztable.h"
 #include "toolkit/commandbutton.h"
+#include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/optionbutton.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QAccessible>
@@ -37,22 +46,6 @@ const PageDefinition kPages[2] = {
      {6000, 240, 1455, 495},
      "Finish - Tabulate Score"},
 };
-
-// Pixels at 96 DPI: every length here is a multiple of 15 twips.
-QRect px(const QRect &twips)
-{
-    return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
-}
-
-QPoint px(int x, int y)
-{
-    return {x / 15, y / 15};
-}
-
-QString element(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 bool isBlank(const QIcon &icon)
 {
@@ -90,8 +83,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
-        ProgramFixture::click(m_program->windows->form1().Command1());
+        QVERIFY(m_program->walkTo(State::FirstPage));
     }
 
     void cleanup()
@@ -121,10 +113,12 @@ private slots:
         QCOMPARE(sub->minimumSize(), sub->maximumSize());
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        // Without an icon of its own the title bar shows no picture at all, not Qt's logo.
+        // Without an icon of its own the title bar shows no picture at all, not Qt's logo
+        // (deliberate behaviour 14).
         QCOMPARE(isBlank(sub->windowIcon()), !heart);
     }
 
+    // The answer buttons' indexes do not follow their rows (deliberate behaviour 2).
     void geometry_data()
     {
         QTest::addColumn<int>("page");
@@ -136,19 +130,20 @@ private slots:
             const QString client = page == 1 ? "Form2" : "Form3";
             for (int k = 0; k < 5; ++k) {
                 QTest::addRow("page %d Label1(%d)", page, k)
-                    << page << element("Label1", k) << client
+                    << page << tk::arrayElementName("Label1", k) << client
                     << QRect(d.left, d.labelTops[k], 7575, 495);
                 QTest::addRow("page %d Frame1(%d)", page, k)
-                    << page << element("Frame1", k) << client
+                    << page << tk::arrayElementName("Frame1", k) << client
                     << QRect(d.left, d.frameTops[k], 7815, 1695);
             }
             for (int index = 0; index < 20; ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
-                    << page << element("Option1", index) << element("Frame1", index / 4)
+                    << page << tk::arrayElementName("Option1", index)
+                    << tk::arrayElementName("Frame1", index / 4)
                     << QRect(120, 120 + 360 * (kRowOfIndex[index] - 1), 7575, 375);
             }
             QTest::addRow("page %d Command1", page)
-                << page << "Command1" << element("Frame1", 4) << d.button;
+                << page << "Command1" << tk::arrayElementName("Frame1", 4) << d.button;
         }
     }
 
@@ -166,7 +161,7 @@ private slots:
         QVERIFY(control->isVisible());
     }
 
-    void everyPageHasItsThirtyOneControls_data() { pages(); }
+    void everyPageHasItsThirtyOneControls_data() { addPageRows(); }
 
     void everyPageHasItsThirtyOneControls()
     {
@@ -178,7 +173,7 @@ private slots:
         QCOMPARE(client->findChildren<tk::OptionButton *>().size(), 20);
     }
 
-    void textsComeFromTheTable_data() { pages(); }
+    void textsComeFromTheTable_data() { addPageRows(); }
 
     void textsComeFromTheTable()
     {
@@ -186,8 +181,8 @@ private slots:
         QuestionPage &p = open(page);
         for (int k = 0; k < 5; ++k) {
             const QString question = QString::fromLatin1(quiz::question(page, k).text);
-            QCOMPARE(p.Label1(k)->text(), question);
-            QGroupBox *frame = p.Frame1(k);
+            QCOMPARE(p.questionLabel(k)->text(), question);
+            QGroupBox *frame = p.answerGroup(k);
             QCOMPARE(frame->title(), QString());
             // A screen reader names each group by its question.
             QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name),
@@ -195,24 +190,25 @@ private slots:
         }
         for (int index = 0; index < 20; ++index) {
             const QString caption = QString::fromLatin1(quiz::answer(page, index).caption);
-            QCOMPARE(p.Option1(index)->text(), caption);
-            QCOMPARE(
-                QAccessible::queryAccessibleInterface(p.Option1(index))->text(QAccessible::Name),
-                caption);
+            QCOMPARE(p.answerButton(index)->text(), caption);
+            QCOMPARE(QAccessible::queryAccessibleInterface(p.answerButton(index))
+                         ->text(QAccessible::Name),
+                     caption);
         }
-        QCOMPARE(p.Command1()->text(), kPages[page - 1].caption);
+        QCOMPARE(p.nextButton()->text(), kPages[page - 1].caption);
     }
 
     void textsAsWritten()
     {
-        QCOMPARE(open(1).Label1(4)->text(),
+        QCOMPARE(open(1).questionLabel(4)->text(),
                  QStringLiteral("5. Is your favorite romantic movie..."));
-        QCOMPARE(open(1).Option1(13)->text(), QStringLiteral("Well endowed."));
-        QCOMPARE(open(2).Option1(18)->text(), QStringLiteral("\"Only time will tell\""));
-        QCOMPARE(open(2).Option1(5)->text(),
+        QCOMPARE(open(1).answerButton(13)->text(), QStringLiteral("Well endowed."));
+        QCOMPARE(open(2).answerButton(18)->text(), QStringLiteral("\"Only time will tell\""));
+        QCOMPARE(open(2).answerButton(5)->text(),
                  QStringLiteral("Nothing, he/she forgot to remind me."));
     }
 
+    // Deliberate behaviour 5.
     void groupsLieAboveLabelsAndButtonAboveRows_data()
     {
         QTest::addColumn<int>("page");
@@ -233,7 +229,7 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(QString, topmost);
         QWidget *client = open(page).client();
-        QWidget *at = client->childAt(px(twips.x(), twips.y()));
+        QWidget *at = client->childAt(px(twips));
         QVERIFY(at);
         QCOMPARE(at->objectName(), topmost);
     }
@@ -242,22 +238,24 @@ private slots:
     {
         // Question 6 runs onto a second line of its label, which the group below covers.
         QuestionPage &p = open(2);
-        QLabel *label = p.Label1(0);
+        QLabel *label = p.questionLabel(0);
         QVERIFY(label->heightForWidth(label->width()) > label->fontMetrics().lineSpacing());
         const QImage image = p.client()->grab().toImage();
         const QRect secondLine(3, 18, 45, 6); // inside Frame1(0), above its first row
-        QVERIFY(p.Frame1(0)->geometry().contains(secondLine));
+        QVERIFY(p.answerGroup(0)->geometry().contains(secondLine));
         QCOMPARE(inkIn(image, secondLine), 0);
         QVERIFY(inkIn(image, QRect(3, 2, 45, 10)) > 20); // the first line shows
     }
 
-    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { pages(); }
+    // The tab indexes as defined: the first question is visited in rows 1, 3, 4, 2 (deliberate
+    // behaviour 4).
+    void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { addPageRows(); }
 
     void firstFocusSelectsNothingAndTabFollowsTheTabIndexes()
     {
         QFETCH(int, page);
         QuestionPage &p = open(page);
-        QTRY_COMPARE(QApplication::focusWidget(), p.Option1(0));
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         QCOMPARE(selectedAnswers(p), QList<int>());
 
         const QStringList expected = {"Option1(2)",  "Option1(3)",  "Option1(1)",  "Option1(4)",
@@ -300,7 +298,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QuestionPage &p = open(page);
         for (const QPoint &click : clicks)
-            ProgramFixture::click(p.Option1(indexInRow(click.x(), click.y())));
+            ProgramFixture::click(p.answerButton(indexInRow(click.x(), click.y())));
         QList<int> expected;
         for (int k = 0; k < 5; ++k) {
             if (rows[k])
@@ -310,6 +308,7 @@ private slots:
         QCOMPARE(selectedAnswers(p), expected);
     }
 
+    // Deliberate behaviour 6.
     void aClickAnywhereInARowSelectsIt_data()
     {
         QTest::addColumn<int>("page");
@@ -336,20 +335,20 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(int, selected);
         QuestionPage &p = open(page);
-        QVERIFY(clickAt(p.Frame1(question), px(twips.x(), twips.y())));
+        QVERIFY(clickAt(p.answerGroup(question), px(twips)));
         QCOMPARE(selectedAnswers(p), QList<int>{selected});
         QVERIFY(p.isVisible()); // the page's button was not hit
     }
 
-    void aClickOnTheButtonChangesNoAnswer_data() { pages(); }
+    void aClickOnTheButtonChangesNoAnswer_data() { addPageRows(); }
 
     void aClickOnTheButtonChangesNoAnswer()
     {
         QFETCH(int, page);
         QuestionPage &p = open(page);
-        ProgramFixture::click(p.Option1(17)); // row 3 of the last question
-        QPushButton *button = p.Command1();
-        QWidget *hit = clickAt(p.Frame1(4), button->geometry().center());
+        ProgramFixture::click(p.answerButton(17)); // row 3 of the last question
+        QPushButton *button = p.nextButton();
+        QWidget *hit = clickAt(p.answerGroup(4), button->geometry().center());
         QCOMPARE(hit, button);
         QVERIFY(!p.isVisible()); // the button's handler moved on
         QCOMPARE(selectedAnswers(p), QList<int>{17});
@@ -375,7 +374,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, index);
         QFETCH(int, lines);
-        tk::OptionButton *option = open(page).Option1(index);
+        tk::OptionButton *option = open(page).answerButton(index);
         const QStringList wrapped = option->captionLines();
         QCOMPARE(wrapped.size(), lines);
         QCOMPARE(wrapped.join(QString()), option->text()); // nothing dropped or cut
@@ -392,7 +391,7 @@ private slots:
 
     void aTwoLineCaptionIsDrawnOnBothLines()
     {
-        tk::OptionButton *longest = open(1).Option1(7);
+        tk::OptionButton *longest = open(1).answerButton(7);
         const QImage image = longest->grab().toImage();
         const QRect area = longest->captionRect();
         const int middle = area.center().y();
@@ -423,13 +422,14 @@ private slots:
         QFETCH(int, question);
         QFETCH(int, lines);
         QFETCH(int, shownTwips);
-        QLabel *label = open(page).Label1(question);
+        QLabel *label = open(page).questionLabel(question);
         QVERIFY(label->wordWrap());
         const int height = label->heightForWidth(label->width());
         QCOMPARE(height / label->fontMetrics().lineSpacing(), lines);
-        QVERIFY(height <= shownTwips / 15);
+        QVERIFY(height <= px(shownTwips));
     }
 
+    // Deliberate behaviour 13.
     void buttonCaptionsFitTheirButtons_data()
     {
         QTest::addColumn<int>("page");
@@ -442,7 +442,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QStringList, lines);
-        auto *button = qobject_cast<tk::CommandButton *>(open(page).Command1());
+        auto *button = qobject_cast<tk::CommandButton *>(open(page).nextButton());
         QVERIFY(button);
         QCOMPARE(button->captionLines(), lines);
         for (const QString &line : lines)
@@ -450,22 +450,22 @@ private slots:
         QVERIFY(lines.size() * button->fontMetrics().lineSpacing() < button->height());
     }
 
-    void workspaceScrollsToTheBottomOfAPage_data() { pages(); }
+    void workspaceScrollsToTheBottomOfAPage_data() { addPageRows(); }
 
     void workspaceScrollsToTheBottomOfAPage()
     {
         QFETCH(int, page);
         QuestionPage &p = open(page);
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        QWidget *frame = m_program->windows->frame().container();
         frame->showNormal();
         frame->resize(400, 300);
-        QMdiArea *workspace = m_program->windows->mdiForm1().workspace();
+        QMdiArea *workspace = m_program->windows->frame().workspace();
         QTRY_VERIFY(workspace->viewport()->height() < 300);
         QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
         workspace->verticalScrollBar()->setValue(workspace->verticalScrollBar()->maximum());
         workspace->horizontalScrollBar()->setValue(workspace->horizontalScrollBar()->maximum());
         QWidget *viewport = workspace->viewport();
-        const QRect button(p.Command1()->mapTo(viewport, QPoint(0, 0)), p.Command1()->size());
+        const QRect button(p.nextButton()->mapTo(viewport, QPoint(0, 0)), p.nextButton()->size());
         QVERIFY2(viewport->rect().contains(button),
                  qPrintable(QStringLiteral("button at %1,%2 %3x%4 in %5x%6")
                                 .arg(button.x())
@@ -474,7 +474,8 @@ private slots:
                                 .arg(button.height())
                                 .arg(viewport->width())
                                 .arg(viewport->height())));
-        const QRect lastGroup(p.Frame1(4)->mapTo(viewport, QPoint(0, 0)), p.Frame1(4)->size());
+        const QRect lastGroup(p.answerGroup(4)->mapTo(viewport, QPoint(0, 0)),
+                              p.answerGroup(4)->size());
         QVERIFY(lastGroup.bottom() <= viewport->rect().bottom());
     }
 
@@ -503,33 +504,23 @@ private slots:
         QFETCH(int, index);
         QuestionPage &p = open(1);
         try {
-            p.Option1(index);
+            p.answerButton(index);
             QFAIL("no run-time error");
         } catch (const tk::RuntimeError &error) {
             QCOMPARE(error.number(), 340);
             QCOMPARE(error.description(),
                      QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         }
-        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, p.Label1(index < 0 ? index : 5));
+        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, p.questionLabel(index < 0 ? index : 5));
     }
 
 private:
-    static void pages()
-    {
-        QTest::addColumn<int>("page");
-        QTest::newRow("page 1") << 1;
-        QTest::newRow("page 2") << 2;
-    }
-
-    // The page, shown as the sequence shows it.
+    // The page, shown as the sequence shows it: the second one once "Next" has been clicked.
     QuestionPage &open(int page)
     {
-        Slots &w = *m_program->windows;
-        if (page == 2 && w.form2().isVisible())
-            ProgramFixture::click(w.form2().Command1());
-        if (page == 1)
-            return w.form2();
-        return w.form3();
+        if (page == 2 && !m_program->walkTo(State::SecondPage))
+            QTest::qFail("the program does not get to the second page", __FILE__, __LINE__);
+        return page == 1 ? m_program->windows->firstPage() : m_program->windows->secondPage();
     }
 
     std::unique_ptr<ProgramFixture> m_program;

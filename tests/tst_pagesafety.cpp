@@ -1,15 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // What a web page can do to the browser window, on the real engine against a server of the
 // test's own: it cannot hand another program's address to the desktop (a stand-in xdg-open on
 // PATH records what it would have started), cannot trap the user in its dialogs, does not crash
 // the program when its window goes while a dialog is up, and cannot hold up the next address,
 // however it hangs. Escape in the address box gives up a load.
 #include "support/browserfixture.h"
-#include "support/fixture.h"
 #include "support/enginewait.h"
+#include "support/fixture.h"
 #include "support/testserver.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
 
 #include <QComboBox>
@@ -36,8 +39,9 @@ QByteArray page(const QString &title, const QString &body)
 // A link over the whole view, so a click anywhere follows it.
 QString wholeViewLink(const QString &href, const QString &extra = {})
 {
-    return QStringLiteral("<a id=\"a\" href=\"%1\" %2 style=\"position:fixed;inset:0;display:block\">"
-                          "go</a>")
+    return QStringLiteral(
+               "<a id=\"a\" href=\"%1\" %2 style=\"position:fixed;inset:0;display:block\">"
+               "go</a>")
         .arg(href, extra);
 }
 
@@ -94,7 +98,7 @@ private:
     openStore();                                                                                   \
     if (QTest::currentTestFailed())                                                                \
         return;                                                                                    \
-    frmBrowser &name = *m_window
+    BrowserWindow &name = *m_window
 
 class TestPageSafety : public QObject
 {
@@ -198,8 +202,7 @@ private slots:
                                          : m_server.url("/hostile");
         OPEN_STORE(window);
         typeAndEnter(window, address);
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hostile page"),
-                                  kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hostile page"), kEngineWaitMs);
         if (click)
             clickPage(window);
         // Give the desktop the time it would need to start something; nothing may come.
@@ -215,8 +218,7 @@ private slots:
         m_server.setPage("/linking", {200, page("Linking page", wholeViewLink("/other")), false});
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/linking"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"),
-                                  kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kEngineWaitMs);
         clickPage(window);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
     }
@@ -270,15 +272,16 @@ private slots:
         QFETCH(QString, ask);
         QFETCH(bool, frame);
         m_server.setPage("/asking",
-                         {200, page("Asking page", QStringLiteral("<script>onload = () => { %1 }"
-                                                                  "</script>")
-                                                       .arg(ask)),
+                         {200,
+                          page("Asking page", QStringLiteral("<script>onload = () => { %1 }"
+                                                             "</script>")
+                                                  .arg(ask)),
                           false});
         OPEN_STORE(window);
         // The user closes the window, or the frame, from its title bar while the dialog is up.
         DialogUser user([&](QDialog *) {
             if (frame)
-                m_program->windows->mdiForm1().container()->close();
+                m_program->windows->frame().container()->close();
             else if (window.subWindow())
                 window.subWindow()->close();
         });
@@ -286,7 +289,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(user.seen > 0, kEngineWaitMs);
         QTRY_VERIFY(!window.isLoaded());
         QTRY_VERIFY(openDialogs().isEmpty());
-        QCOMPARE(m_program->windows->mdiForm1().isLoaded(), !frame);
+        QCOMPARE(m_program->windows->frame().isLoaded(), !frame);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -295,7 +298,8 @@ private slots:
     {
         QTest::addColumn<QString>("hang");
         QTest::addColumn<QString>("next"); // typed, or "list" for the list's store entry
-        const QString busy = QStringLiteral("<script>setTimeout(() => { for (;;) {} }, 0)</script>");
+        const QString busy =
+            QStringLiteral("<script>setTimeout(() => { for (;;) {} }, 0)</script>");
         const QString dialogs =
             QStringLiteral("<script>setTimeout(() => { for (;;) alert(1) }, 0)</script>");
         const QString other = m_server.url("/other");
@@ -304,7 +308,8 @@ private slots:
         QTest::newRow("busy script, then the list's store") << busy << QStringLiteral("list");
         QTest::newRow("busy script, then a data page") << busy << data;
         QTest::newRow("dialogs without end, then the same site") << dialogs << other;
-        QTest::newRow("dialogs without end, then the list's store") << dialogs << QStringLiteral("list");
+        QTest::newRow("dialogs without end, then the list's store")
+            << dialogs << QStringLiteral("list");
     }
 
     void aHungPageDoesNotHoldUpTheNext()
@@ -320,7 +325,7 @@ private slots:
         QVERIFY(!answersScript(view(window)->page()));
 
         if (next == "list") {
-            chooseFromList(window.cboAddress(), 0);
+            chooseFromList(window.addressBox(), 0);
             QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"),
                                       kEngineWaitMs);
         } else {
@@ -348,11 +353,11 @@ private slots:
         typeAndEnter(window, m_server.url(path));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(path), kEngineWaitMs);
         QTRY_COMPARE(window.caption(), kWorking);
-        QVERIFY(window.timTimer()->isActive());
+        QVERIFY(window.busyTimer()->isActive());
 
-        QTest::keyClick(window.cboAddress(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
-        QVERIFY(!window.brwWebBrowser()->Busy());
+        QTest::keyClick(window.addressBox(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+        QVERIFY(!window.webBrowser()->Busy());
         QVERIFY(window.caption() != kWorking);
         QVERIFY(m_program->reports.isEmpty());
         // And the next address opens as ever.
@@ -364,25 +369,25 @@ private:
     // The browser window on the store, loaded and no longer polling.
     void openStore()
     {
-        m_window = &openBrowser(*m_program->windows, m_server.url("/store"), m_captions);
+        m_window = &openBrowser(*m_program, m_server.url("/store"), m_captions);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"), kEngineWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->timTimer()->isActive(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->busyTimer()->isActive(), kEngineWaitMs);
     }
 
-    void typeAndEnter(frmBrowser &window, const QString &address)
+    void typeAndEnter(BrowserWindow &window, const QString &address)
     {
-        window.cboAddress()->setFocus();
+        window.addressBox()->setFocus();
         typeIntoAddressBox(window, address);
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
     }
 
-    static QWebEngineView *view(frmBrowser &window)
+    static QWebEngineView *view(BrowserWindow &window)
     {
-        return window.brwWebBrowser()->findChild<QWebEngineView *>();
+        return window.webBrowser()->findChild<QWebEngineView *>();
     }
 
     // A real click in the middle of the page, as a user's: it counts as the user's gesture.
-    static void clickPage(frmBrowser &window)
+    static void clickPage(BrowserWindow &window)
     {
         QWidget *target = view(window)->focusProxy();
         QVERIFY(target);
@@ -393,7 +398,8 @@ private:
     {
         // The answer may come after we stopped waiting for it.
         auto answered = std::make_shared<bool>(false);
-        page->runJavaScript(QStringLiteral("1"), [answered](const QVariant &) { *answered = true; });
+        page->runJavaScript(QStringLiteral("1"),
+                            [answered](const QVariant &) { *answered = true; });
         return QTest::qWaitFor([&] { return *answered; }, 3000);
     }
 
@@ -407,7 +413,7 @@ private:
     QString m_launched;
     TestServer m_server;
     QStringList m_captions;
-    frmBrowser *m_window = nullptr;
+    BrowserWindow *m_window = nullptr;
     std::unique_ptr<ProgramFixture> m_program;
 };
 

@@ -1,14 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0.
 #include "support/scriptedbrowser.h"
+#include "support/walk.h"
 
 #include "app/program.h"
-#include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/mdiform1.h"
+#include "app/windowslots.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ int runScenario(int &argc, char **argv, const QString &scenario)
     int boxes = 0;
     QString lastText;
     rq::ProgramHooks hooks;
-    hooks.prepare = [&](Slots &windows) {
+    hooks.prepare = [&](WindowSlots &windows) {
         auto *user = new QTimer(qApp);
         QObject::connect(user, &QTimer::timeout, qApp, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -53,23 +54,19 @@ int runScenario(int &argc, char **argv, const QString &scenario)
             };
         }
     };
-    hooks.started = [&](Slots &windows) {
+    hooks.started = [&](WindowSlots &windows) {
         QTimer::singleShot(50, qApp, [&windows, scenario] {
             if (scenario == "close-intro")
-                windows.form1().container()->close();
+                windows.intro().container()->close();
             else
-                windows.form1().Command1()->click();
+                stepOn(windows);
         });
         // On to the store, whose busy poll fails at its first tick and goes on ticking.
         if (scenario == "fail-tick") {
-            QTimer::singleShot(100, qApp, [&windows] {
-                windows.form2().Command1()->click();
-                windows.form3().Command1()->click();
-                windows.form4().Command1()->click();
-            });
+            QTimer::singleShot(100, qApp, [&windows] { walkTo(windows, State::Store); });
         }
         if (scenario == "close-frame")
-            QTimer::singleShot(150, qApp, [&windows] { windows.mdiForm1().container()->close(); });
+            QTimer::singleShot(150, qApp, [&windows] { windows.frame().container()->close(); });
     };
     const int status = rq::runProgram(argc, argv, hooks);
     std::printf("boxes=%d text=%s\n", boxes, qPrintable(lastText.replace('\n', ' ')));

@@ -1,7 +1,14 @@
-// The result window: its layout and legend, and the score and rating it shows after the quiz.
-#include "support/quizwalk.h"
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
 
-#include "forms/frmbrowser.h"
+// The result window: its layout and legend, and the score and rating it shows after the quiz.
+#include "support/answersets.h"
+#include "support/fixture.h"
+#include "support/geometry.h"
+
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
+#include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/line.h"
 
@@ -10,34 +17,25 @@
 #include <QMdiSubWindow>
 
 namespace {
-QRect px(const QRect &twips)
-{
-    return {twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15};
-}
-
 // Records the two result labels when the window first shows.
 class ShowRecorder : public QObject
 {
 public:
-    explicit ShowRecorder(Form4 &window) : m_window(window) {}
+    explicit ShowRecorder(ResultWindow &window) : m_window(window) {}
     QStringList seen;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Show && seen.isEmpty())
-            seen << m_window.Label5()->text() << m_window.Label7()->text();
+            seen << m_window.scoreLabel()->text() << m_window.ratingLabel()->text();
         return false;
     }
 
 private:
-    Form4 &m_window;
+    ResultWindow &m_window;
 };
 
-QString element(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 } // namespace
 
 class TestResult : public QObject
@@ -63,24 +61,26 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QString, total);
         QFETCH(QString, rating);
-        takeTheQuiz(*m_program, rows);
-        Slots &w = *m_program->windows;
-        QVERIFY(w.form4().isVisible());
-        QVERIFY(!w.form2().isVisible());
-        QVERIFY(!w.form3().isVisible());
-        QCOMPARE(w.form2().loadCount(), 1); // the pages the user filled in, not new ones
-        QCOMPARE(w.form3().loadCount(), 1);
-        QCOMPARE(w.form4().Label5()->text(), total);
-        QCOMPARE(w.form4().Label7()->text(), rating);
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        QVERIFY(m_program->walkTo(State::Result, rows));
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(w.result().isVisible());
+        QVERIFY(!w.firstPage().isVisible());
+        QVERIFY(!w.secondPage().isVisible());
+        QCOMPARE(w.firstPage().loadCount(), 1); // the pages the user filled in, not new ones
+        QCOMPARE(w.secondPage().loadCount(), 1);
+        QCOMPARE(w.result().scoreLabel()->text(), total);
+        QCOMPARE(w.result().ratingLabel()->text(), rating);
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
         // The button the window opens on tells a screen reader the result; nothing shows it.
-        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(w.form4().Command1());
+        QAccessibleInterface *button =
+            QAccessible::queryAccessibleInterface(w.result().helpButton());
         QCOMPARE(button->text(QAccessible::Description),
                  QStringLiteral("Your Score: %1 You are a: %2").arg(total, rating));
         QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Emergency Valentine Help"));
-        QCOMPARE(w.form4().Command1()->toolTip(), QString());
+        QCOMPARE(w.result().helpButton()->toolTip(), QString());
     }
 
+    // Deliberate behaviour 22.
     void storedCaptionsAreNeverSeen()
     {
         QStringList stored;
@@ -88,62 +88,58 @@ private slots:
         m_program->windows->loadObserver = [&](tk::Window &window) {
             if (window.name() != "Form4")
                 return;
-            auto &result = static_cast<Form4 &>(window);
-            stored << result.Label5()->text() << result.Label7()->text();
+            auto &result = static_cast<ResultWindow &>(window);
+            stored << result.scoreLabel()->text() << result.ratingLabel()->text();
             recorder = std::make_unique<ShowRecorder>(result);
             window.container()->installEventFilter(recorder.get());
         };
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2});
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
         QCOMPARE(stored, QStringList({"Label5", "Label7"})); // as the window defines them
         QVERIFY(recorder);
         QCOMPARE(recorder->seen, QStringList({"29", "Budding Cassonova"}));
-        m_program->windows->form4().container()->removeEventFilter(recorder.get());
+        m_program->windows->result().container()->removeEventFilter(recorder.get());
     }
 
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
-        Slots &w = *m_program->windows;
-        m_program->start();
-        ProgramFixture::click(w.form1().Command1());
-        answerPage(w.form2(), {1, 1, 1, 1, 1});
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(m_program->walkTo(State::FirstPage));
+        answerPage(w.firstPage(), {1, 1, 1, 1, 1});
         QCOMPARE(w.peek("Form3"), nullptr);
-        tk::runHandler([&] { w.form4().show(); });
+        tk::runHandler([&] { w.result().show(); });
         QVERIFY(w.peek("Form3"));
-        QVERIFY(w.form3().isLoaded());
-        QVERIFY(!w.form3().isVisible());
-        QCOMPARE(selectedAnswers(w.form3()), QList<int>());
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("15"));
-        QCOMPARE(w.form4().Label7()->text(), QStringLiteral("Average Schlupp"));
+        QVERIFY(w.secondPage().isLoaded());
+        QVERIFY(!w.secondPage().isVisible());
+        QCOMPARE(selectedAnswers(w.secondPage()), QList<int>());
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("15"));
+        QCOMPARE(w.result().ratingLabel()->text(), QStringLiteral("Average Schlupp"));
         // The page loaded out of sight keeps no keyboard focus.
-        QTRY_COMPARE(QApplication::focusWidget(), w.form4().Command1());
+        QTRY_COMPARE(QApplication::focusWidget(), w.result().helpButton());
     }
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
-        Slots &w = *m_program->windows;
-        m_program->start();
-        ProgramFixture::click(w.form1().Command1());
-        answerPage(w.form2(), {1, 1, 1, 1, 1});
-        ProgramFixture::click(w.form2().Command1());
-        answerPage(w.form3(), {2, 2, 2, 2, 3});
-        w.form2().subWindow()->close(); // the only way a page loses its answers
-        QTRY_VERIFY(!w.form2().isLoaded());
-        ProgramFixture::click(w.form3().Command1());
-        QCOMPARE(w.form2().loadCount(), 2);
-        QVERIFY(!w.form2().isVisible());
-        QCOMPARE(w.form4().Label5()->text(), QStringLiteral("9"));
-        QCOMPARE(w.form4().Label7()->text(), QStringLiteral("Potential Dufus"));
+        WindowSlots &w = *m_program->windows;
+        QVERIFY(m_program->walkTo(State::SecondPage, {1, 1, 1, 1, 1}));
+        answerPage(w.secondPage(), {2, 2, 2, 2, 3});
+        w.firstPage().subWindow()->close(); // the only way a page loses its answers
+        QTRY_VERIFY(!w.firstPage().isLoaded());
+        QVERIFY(m_program->walkTo(State::Result));
+        QCOMPARE(w.firstPage().loadCount(), 2);
+        QVERIFY(!w.firstPage().isVisible());
+        QCOMPARE(w.result().scoreLabel()->text(), QStringLiteral("9"));
+        QCOMPARE(w.result().ratingLabel()->text(), QStringLiteral("Potential Dufus"));
     }
 
     void windowFont()
     {
-        takeTheQuiz(*m_program, {});
-        const QFont font = m_program->windows->form4().client()->font();
+        QVERIFY(m_program->walkTo(State::Result));
+        const QFont font = m_program->windows->result().client()->font();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 18.0);
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(font.italic());
-        QCOMPARE(m_program->windows->form4().caption(), QString());
+        QCOMPARE(m_program->windows->result().caption(), QString());
     }
 
     void controls_data()
@@ -184,11 +180,11 @@ private slots:
             "You are a Royal Duffus. Give it up and find a hobby."};
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("Label2(%d)", i)
-                << element("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25 << false << false
-                << QString::fromLatin1(ranges[i]);
+                << tk::arrayElementName("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25
+                << false << false << QString::fromLatin1(ranges[i]);
             QTest::addRow("Label1(%d)", i)
-                << element("Label1", i) << QRect(720, tops[i], 6855, 495) << 8.25 << false << false
-                << QString::fromLatin1(descriptions[i]);
+                << tk::arrayElementName("Label1", i) << QRect(720, tops[i], 6855, 495) << 8.25
+                << false << false << QString::fromLatin1(descriptions[i]);
         }
     }
 
@@ -200,8 +196,8 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         QFETCH(QString, caption);
-        takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *client = m_program->windows->result().client();
         auto *control = client->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), client);
@@ -222,9 +218,9 @@ private slots:
 
     void stackingOrder()
     {
-        takeTheQuiz(*m_program, {});
+        QVERIFY(m_program->walkTo(State::Result));
         QStringList frontToBack;
-        for (QObject *child : m_program->windows->form4().client()->children()) {
+        for (QObject *child : m_program->windows->result().client()->children()) {
             if (child->isWidgetType())
                 frontToBack.prepend(child->objectName());
         }
@@ -249,12 +245,13 @@ private slots:
     {
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
-        takeTheQuiz(*m_program, {});
-        QWidget *at = m_program->windows->form4().client()->childAt(twips / 15);
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *at = m_program->windows->result().client()->childAt(px(twips));
         QVERIFY(at);
         QCOMPARE(at->objectName(), front);
     }
 
+    // Deliberate behaviour 23.
     void linesRunAcrossAndAreCutAtTheEdge_data()
     {
         QTest::addColumn<QString>("name");
@@ -269,35 +266,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, y);
         QFETCH(int, overLabel);
-        takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *client = m_program->windows->result().client();
         auto *line = client->findChild<tk::Line *>(name);
         QVERIFY(line);
-        QCOMPARE(line->from(), QPoint(0, y / 15));
-        QCOMPARE(line->to(), QPoint(8280 / 15, y / 15));
+        QCOMPARE(line->from(), QPoint(0, px(y)));
+        QCOMPARE(line->to(), px(8280, y));
         QVERIFY(line->geometry().right() >= client->width()); // reaches past the client edge
         QCOMPARE(line->focusPolicy(), Qt::NoFocus);
 
         const QImage image = client->grab().toImage();
-        QCOMPARE(image.width(), 7980 / 15);
-        for (int x : {0, overLabel / 15, image.width() - 1})
-            QVERIFY2(qGray(image.pixel(x, y / 15)) < 100, qPrintable(QString::number(x)));
-        QVERIFY(qGray(image.pixel(overLabel / 15, y / 15 + 2)) > 150); // thin: one pixel
+        QCOMPARE(image.width(), px(7980));
+        for (int x : {0, px(overLabel), image.width() - 1})
+            QVERIFY2(qGray(image.pixel(x, px(y))) < 100, qPrintable(QString::number(x)));
+        QVERIFY(qGray(image.pixel(px(overLabel), px(y) + 2)) > 150); // thin: one pixel
     }
 
     void closingNoteIsCutAtTheEdge()
     {
-        takeTheQuiz(*m_program, {});
-        QWidget *client = m_program->windows->form4().client();
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *client = m_program->windows->result().client();
         auto *note = client->findChild<QLabel *>("Label8");
         QVERIFY(note->geometry().right() >= client->width());
-        QCOMPARE(client->size(), QSize(7980 / 15, 6750 / 15));
+        QCOMPARE(client->size(), px(QSize(7980, 6750)));
     }
 
     void clickingTheClosingNoteDoesNothing()
     {
-        takeTheQuiz(*m_program, {});
-        Form4 &result = m_program->windows->form4();
+        QVERIFY(m_program->walkTo(State::Result));
+        ResultWindow &result = m_program->windows->result();
         QWidget *client = result.client();
         QWidget *hit = clickAt(client, client->findChild<QLabel *>("Label8")->geometry().center());
         QCOMPARE(hit->objectName(), QStringLiteral("Label8"));
@@ -307,11 +304,11 @@ private slots:
 
     void legendIsTheSameWhateverTheScore()
     {
-        takeTheQuiz(*m_program, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        QWidget *client = m_program->windows->form4().client();
+        QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        QWidget *client = m_program->windows->result().client();
         QStringList ranges;
         for (int i = 0; i < 5; ++i)
-            ranges << client->findChild<QLabel *>(element("Label2", i))->text();
+            ranges << client->findChild<QLabel *>(tk::arrayElementName("Label2", i))->text();
         QCOMPARE(ranges, QStringList({"30 --", "20-29", "10-19", "1-9", "0"}));
     }
 

@@ -1,17 +1,19 @@
-// The window sequence: which windows exist, are loaded and visible after each step, the order of
-// hides and shows, and what a failing step does.
-#include "support/fixture.h"
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
 
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+// The window sequence: which windows exist, are loaded and visible in each state, the order of
+// hides and shows, what a failing step does, and how the end of a run takes the windows down.
+#include "support/fixture.h"
+#include "support/geometry.h"
+
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,8 +30,6 @@ bool showsHeart(const QIcon &icon)
     }
     return false;
 }
-
-const QStringList kAllWindows = {"Form1", "MDIForm1", "Form2", "Form3", "Form4", "frmBrowser"};
 
 // Records the visible window events of every container, in order.
 class ShowHideRecorder : public QObject
@@ -58,6 +58,31 @@ protected:
 private:
     QHash<QObject *, QString> m_names;
 };
+
+// Calls back once, at the first Show event of what it filters.
+class ShowProbe : public QObject
+{
+public:
+    explicit ShowProbe(std::function<void()> onShow) : m_onShow(std::move(onShow)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_onShow)
+            std::exchange(m_onShow, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
+void addStates(State from = State::Intro)
+{
+    QTest::addColumn<State>("state");
+    for (int state = int(from); state <= int(State::Store); ++state)
+        QTest::newRow(qPrintable(stateName(State(state)))) << State(state);
+}
 } // namespace
 
 class TestSequence : public QObject
@@ -83,44 +108,33 @@ private slots:
         QCOMPARE(livingTopLevels(), 0);
     }
 
-    void startShowsOnlyTheIntroWindow()
-    {
-        m_program->start();
-        Slots &w = *m_program->windows;
-        for (const QString &name : kAllWindows)
-            QCOMPARE(w.peek(name) != nullptr, name == "Form1");
-        QVERIFY(w.form1().isLoaded());
-        QVERIFY(w.form1().isVisible());
-        QCOMPARE(m_loads, QStringList{"Form1"});
-        QVERIFY(m_program->reports.isEmpty());
-    }
-
     void stateAfterEachStep_data()
     {
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<State>("state");
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("loaded");
 
-        QTest::newRow("intro") << 0 << QStringList{"Form1"} << QStringList{"Form1"};
-        QTest::newRow("first page")
-            << 1 << QStringList{"MDIForm1", "Form2"} << QStringList{"Form1", "MDIForm1", "Form2"};
-        QTest::newRow("second page") << 2 << QStringList{"MDIForm1", "Form3"}
+        QTest::newRow("intro") << State::Intro << QStringList{"Form1"} << QStringList{"Form1"};
+        QTest::newRow("first page") << State::FirstPage << QStringList{"MDIForm1", "Form2"}
+                                    << QStringList{"Form1", "MDIForm1", "Form2"};
+        QTest::newRow("second page") << State::SecondPage << QStringList{"MDIForm1", "Form3"}
                                      << QStringList{"Form1", "MDIForm1", "Form2", "Form3"};
-        QTest::newRow("result") << 3 << QStringList{"MDIForm1", "Form4"}
+        QTest::newRow("result") << State::Result << QStringList{"MDIForm1", "Form4"}
                                 << QStringList{"Form1", "MDIForm1", "Form2", "Form3", "Form4"};
-        QTest::newRow("store") << 4 << QStringList{"MDIForm1", "frmBrowser"} << kAllWindows;
+        QTest::newRow("store") << State::Store << QStringList{"MDIForm1", "frmBrowser"}
+                               << QStringList{"Form1", "MDIForm1", "Form2",
+                                              "Form3", "Form4",    "frmBrowser"};
     }
 
     void stateAfterEachStep()
     {
-        QFETCH(int, steps);
+        QFETCH(State, state);
         QFETCH(QStringList, visible);
         QFETCH(QStringList, loaded);
 
-        m_program->start();
-        walk(steps);
-        Slots &w = *m_program->windows;
-        for (const QString &name : kAllWindows) {
+        QVERIFY(m_program->walkTo(state));
+        WindowSlots &w = *m_program->windows;
+        for (const QString &name : windowNames()) {
             tk::Window *window = w.peek(name);
             QCOMPARE(window != nullptr, loaded.contains(name)); // created only on first use
             if (!window)
@@ -130,35 +144,38 @@ private slots:
             QVERIFY2(window->isVisible() == visible.contains(name), qPrintable(name));
         }
         QCOMPARE(m_loads, loaded); // each load once, in the order of the walk
-        if (steps > 0) {
-            QVERIFY(w.mdiForm1().container()->isWindow());
-            QVERIFY(w.mdiForm1().container()->windowState() & Qt::WindowMaximized);
-            QMdiSubWindow *active = w.mdiForm1().workspace()->activeSubWindow();
+        if (state != State::Intro) {
+            QVERIFY(w.frame().container()->isWindow());
+            QVERIFY(w.frame().container()->windowState() & Qt::WindowMaximized);
+            QMdiSubWindow *active = w.frame().workspace()->activeSubWindow();
             QVERIFY(active);
             QCOMPARE(active, w.peek(visible.last())->subWindow());
         }
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // "Next" shows the second page before it hides the first (ARCHITECTURE.md, deliberate
+    // behaviour 3); every other step hides first.
     void hidesAndShowsInTheirOrder_data()
     {
-        QTest::addColumn<int>("step");
+        QTest::addColumn<State>("from");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("Take the Test") << 1 << QStringList{"hide Form1", "show MDIForm1"};
-        QTest::newRow("Next") << 2 << QStringList{"show Form3", "hide Form2"};
-        QTest::newRow("Finish - Tabulate Score") << 3 << QStringList{"hide Form3", "show Form4"};
+        QTest::newRow("Take the Test")
+            << State::Intro << QStringList{"hide Form1", "show MDIForm1"};
+        QTest::newRow("Next") << State::FirstPage << QStringList{"show Form3", "hide Form2"};
+        QTest::newRow("Finish - Tabulate Score")
+            << State::SecondPage << QStringList{"hide Form3", "show Form4"};
         QTest::newRow("Emergency Valentine Help")
-            << 4 << QStringList{"hide Form4", "show frmBrowser"};
+            << State::Result << QStringList{"hide Form4", "show frmBrowser"};
     }
 
     void hidesAndShowsInTheirOrder()
     {
-        QFETCH(int, step);
+        QFETCH(State, from);
         QFETCH(QStringList, events);
-        m_program->start();
-        walk(step - 1);
+        QVERIFY(m_program->walkTo(from));
         m_recorder->events.clear();
-        walk(1);
+        QVERIFY(stepOn(*m_program->windows));
         QStringList seen = m_recorder->events;
         seen.removeAll("show Form2"); // shown with the frame that holds it
         // Qt re-shows a child while maximizing it in the same call; the user sees one show.
@@ -175,59 +192,58 @@ private slots:
     {
         m_program->start();
         bool holdingPage = false;
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->windows->loadObserver = [&](tk::Window &window) {
             if (window.name() != "MDIForm1")
                 return;
             auto *probe = new ShowProbe([&] {
-                holdingPage = w.peek("Form2") && w.form2().isLoaded() && w.form2().isVisible();
+                holdingPage =
+                    w.peek("Form2") && w.firstPage().isLoaded() && w.firstPage().isVisible();
             });
             probe->setParent(window.container());
             window.container()->installEventFilter(probe);
         };
-        walk(1);
+        QVERIFY(m_program->walkTo(State::FirstPage));
         QVERIFY(holdingPage);
     }
 
     void childrenOpenAtTheWorkspaceCorner()
     {
-        m_program->start();
-        walk(1);
-        QMdiSubWindow *page = m_program->windows->form2().subWindow();
+        QVERIFY(m_program->walkTo(State::FirstPage));
+        QMdiSubWindow *page = m_program->windows->firstPage().subWindow();
         QCOMPARE(page->pos(), QPoint(0, 0));
         QCOMPARE(page->mdiArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
 
     void windowsHaveTheirAttributes_data()
     {
-        QTest::addColumn<int>("steps");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("fixed");
         QTest::addColumn<bool>("icon");
-        QTest::newRow("Form1") << 0 << "Form1"
+        // The first page and the browser window have no icon of their own (deliberate
+        // behaviour 14).
+        QTest::newRow("Form1") << "Form1"
                                << "Rosequill" << false << true;
-        QTest::newRow("MDIForm1") << 1 << "MDIForm1"
+        QTest::newRow("MDIForm1") << "MDIForm1"
                                   << "Rosequill" << false << true;
-        QTest::newRow("Form2") << 1 << "Form2"
+        QTest::newRow("Form2") << "Form2"
                                << "Form2" << true << false;
-        QTest::newRow("Form3") << 2 << "Form3"
+        QTest::newRow("Form3") << "Form3"
                                << "" << true << true;
-        QTest::newRow("Form4") << 3 << "Form4"
+        QTest::newRow("Form4") << "Form4"
                                << "" << true << true;
-        QTest::newRow("frmBrowser") << 4 << "frmBrowser"
+        QTest::newRow("frmBrowser") << "frmBrowser"
                                     << "" << false << false;
     }
 
     void windowsHaveTheirAttributes()
     {
-        QFETCH(int, steps);
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(bool, fixed);
         QFETCH(bool, icon);
-        m_program->start();
-        walk(steps);
+        QVERIFY(m_program->walkTo(programWindow(name).shown));
         tk::Window *window = m_program->windows->peek(name);
         QVERIFY(window);
         QWidget *container = window->container();
@@ -248,85 +264,74 @@ private slots:
 
     void restoredClientSizes_data()
     {
-        QTest::addColumn<int>("steps");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QSize>("twips");
-        QTest::newRow("Form1") << 0 << "Form1" << QSize(7695, 3750);
-        QTest::newRow("MDIForm1") << 1 << "MDIForm1" << QSize(9135, 6210);
-        QTest::newRow("Form2") << 1 << "Form2" << QSize(8055, 11010);
-        QTest::newRow("Form3") << 2 << "Form3" << QSize(7845, 10770);
-        QTest::newRow("Form4") << 3 << "Form4" << QSize(7980, 6750);
+        for (const ProgramWindow &window : programWindows()) {
+            if (window.shown != State::Store) // the browser window sizes itself to the frame
+                QTest::newRow(window.name) << QString::fromLatin1(window.name);
+        }
     }
 
     void restoredClientSizes()
     {
-        QFETCH(int, steps);
         QFETCH(QString, name);
-        QFETCH(QSize, twips);
-        m_program->start();
-        walk(steps);
+        const ProgramWindow &expected = programWindow(name);
+        QVERIFY(m_program->walkTo(expected.shown));
         tk::Window *window = m_program->windows->peek(name);
         QWidget *container = window->container();
         if (container->isWindow())
             container->showNormal();
-        QTRY_COMPARE(window->client()->size(), QSize(twips.width() / 15, twips.height() / 15));
+        QTRY_COMPARE(window->client()->size(), px(expected.clientTwips));
     }
 
     void failingLoadGivesOneReportAndStopsTheHandler()
     {
-        m_program->start();
-        walk(1);
+        QVERIFY(m_program->walkTo(State::FirstPage));
         m_program->windows->loadObserver = [](tk::Window &w) {
             if (w.name() == "Form3")
                 throw tk::RuntimeError(tk::errors::kOutOfMemory, "Out of memory");
         };
-        walk(1); // "Next": showing Form3 fails
+        QVERIFY(!m_program->walkTo(State::SecondPage)); // "Next": showing Form3 fails
         QCOMPARE(m_program->reports.size(), 1);
         QCOMPARE(m_program->reports.first().number(), 7);
         QCOMPARE(m_program->reports.first().message(),
                  QStringLiteral("Run-time error '7':\n\nOut of memory"));
-        QVERIFY(m_program->windows->form2().isVisible()); // the Hide after the Show never ran
+        QVERIFY(m_program->windows->firstPage().isVisible()); // the Hide after the Show never ran
         QVERIFY(tk::runtimeErrors::hasEnded());
 
         // The program is ending: no handler runs any more.
-        ProgramFixture::click(m_program->windows->form2().Command1());
+        click(m_program->windows->firstPage().nextButton());
         QCOMPARE(m_program->reports.size(), 1);
-        QVERIFY(m_program->windows->form2().isVisible());
+        QVERIFY(m_program->windows->firstPage().isVisible());
     }
 
+    // Closing a window unloads it (deliberate behaviour 9).
     void closingAChildUnloadsItAndTheNextUseLoadsAfresh()
     {
-        m_program->start();
-        walk(1);
-        Form2 &page = m_program->windows->form2();
-        QPointer<QPushButton> button = page.Command1();
+        QVERIFY(m_program->walkTo(State::FirstPage));
+        QuestionPage &page = m_program->windows->firstPage();
+        QPointer<QPushButton> button = page.nextButton();
         QSignalSpy unloaded(&page, &tk::Window::unloaded);
         page.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(button.isNull());
         QVERIFY(!page.isLoaded());
         QCOMPARE(m_program->windows->peek("Form2"), &page); // the instance is kept
-        QVERIFY(page.Command1());                           // a use of the controls loads it again
+        QVERIFY(page.nextButton());                         // a use of the controls loads it again
         QCOMPARE(page.loadCount(), 2);
     }
 
-    void closingTheFrameClosesEveryChild_data()
-    {
-        QTest::addColumn<int>("steps");
-        for (int steps = 1; steps <= 4; ++steps)
-            QTest::addRow("after %d steps", steps) << steps;
-    }
+    void closingTheFrameClosesEveryChild_data() { addStates(State::FirstPage); }
 
     void closingTheFrameClosesEveryChild()
     {
-        QFETCH(int, steps);
-        m_program->start();
-        walk(steps);
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY(!m_program->windows->mdiForm1().isLoaded());
-        for (const char *name : {"Form2", "Form3", "Form4", "frmBrowser"}) {
-            if (tk::Window *child = m_program->windows->peek(name))
-                QVERIFY2(!child->isLoaded(), name);
+        QFETCH(State, state);
+        QVERIFY(m_program->walkTo(state));
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
+        for (const ProgramWindow &window : programWindows()) {
+            tk::Window *child = m_program->windows->peek(window.name);
+            if (window.child && child)
+                QVERIFY2(!child->isLoaded(), window.name);
         }
         QCOMPARE(visibleTopLevels(), 0); // so the program ends here
         QVERIFY(m_program->reports.isEmpty());
@@ -335,48 +340,50 @@ private slots:
     void closingTheIntroWindowEndsTheProgram()
     {
         m_program->start();
-        m_program->windows->form1().container()->close();
+        m_program->windows->intro().container()->close();
         QCOMPARE(visibleTopLevels(), 0);
-        QTRY_VERIFY(!m_program->windows->form1().isLoaded());
+        QTRY_VERIFY(!m_program->windows->intro().isLoaded());
         QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
     }
 
-private:
-    class ShowProbe : public QObject
+    // The end of a run takes the frame down first, as the user closing it does: every child
+    // hears that its widgets are gone while all window objects still exist (deliberate
+    // behaviour 10). A window object that went first would never hear it.
+    void endOfRunClosesTheFrameBeforeAnyWindowGoes_data() { addStates(State::FirstPage); }
+
+    void endOfRunClosesTheFrameBeforeAnyWindowGoes()
     {
-    public:
-        explicit ShowProbe(std::function<void()> onShow) : m_onShow(std::move(onShow)) {}
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && m_onShow)
-                std::exchange(m_onShow, nullptr)();
-            return false;
+        QFETCH(State, state);
+        QVERIFY(m_program->walkTo(state));
+        QStringList events;
+        QStringList children;
+        for (const ProgramWindow &known : programWindows()) {
+            tk::Window *window = m_program->windows->peek(known.name);
+            if (!window)
+                continue;
+            const QString name = window->name();
+            if (known.child)
+                children << name;
+            connect(window, &tk::Window::unloaded, this,
+                    [&events, name] { events << "unloaded " + name; });
+            connect(window, &QObject::destroyed, this,
+                    [&events, name] { events << "destroyed " + name; });
         }
-
-    private:
-        std::function<void()> m_onShow;
-    };
-
-    // Presses the button of the current window `count` times along the sequence.
-    void walk(int count)
-    {
-        Slots &w = *m_program->windows;
-        for (int i = 0; i < count; ++i) {
-            if (w.form1().isVisible())
-                ProgramFixture::click(w.form1().Command1());
-            else if (w.peek("Form2") && w.form2().isVisible())
-                ProgramFixture::click(w.form2().Command1());
-            else if (w.peek("Form3") && w.form3().isVisible())
-                ProgramFixture::click(w.form3().Command1());
-            else if (w.peek("Form4") && w.form4().isVisible())
-                ProgramFixture::click(w.form4().Command1());
-            else
-                QFAIL("no window with a button to press");
+        m_program.reset();
+        QVERIFY(!children.isEmpty());
+        for (const QString &child : children) {
+            const auto unloaded = events.indexOf("unloaded " + child);
+            QVERIFY2(unloaded >= 0, qPrintable(child + " never heard: " + events.join(", ")));
+            QVERIFY2(unloaded < events.indexOf("destroyed MDIForm1"),
+                     qPrintable(events.join(", ")));
         }
+        // The windows outside the frame are taken down, not closed by a user.
+        QVERIFY(!events.contains("unloaded MDIForm1"));
+        QVERIFY(!events.contains("unloaded Form1"));
+        QCOMPARE(events.filter(QRegularExpression("^destroyed ")).size(), m_loads.size());
     }
 
+private:
     std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<ShowHideRecorder> m_recorder;
     QStringList m_loads;

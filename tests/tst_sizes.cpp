@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The frame and the browser window at every size from nothing to very large, minimized and
 // restored, at each state of the run: no run-time error, no Qt warning, no control with a
 // negative or absurd size, fixed pages keep their size and the browser window's layout follows
@@ -5,12 +8,10 @@
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
+#include "support/windows.h"
 
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -124,37 +125,25 @@ private slots:
 
     void frameAndBrowser_data()
     {
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<State>("state");
         QTest::addColumn<QString>("resized");
-        QTest::newRow("frame, first page") << 1 << "MDIForm1";
-        QTest::newRow("frame, second page") << 2 << "MDIForm1";
-        QTest::newRow("frame, result") << 3 << "MDIForm1";
-        QTest::newRow("frame, store") << 4 << "MDIForm1";
-        QTest::newRow("browser window") << 4 << "frmBrowser";
+        for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store})
+            QTest::addRow("frame, %s", qPrintable(stateName(state))) << state << "MDIForm1";
+        QTest::newRow("browser window") << State::Store << "frmBrowser";
     }
 
     void frameAndBrowser()
     {
-        QFETCH(int, steps);
+        QFETCH(State, state);
         QFETCH(QString, resized);
-        Slots &w = *m_program->windows;
+        WindowSlots &w = *m_program->windows;
         m_program->start();
         QtMessageRecorder messages;
-        const std::function<QAbstractButton *()> buttons[] = {
-            [&] { return w.form1().Command1(); }, [&] { return w.form2().Command1(); },
-            [&] { return w.form3().Command1(); }, [&] { return w.form4().Command1(); }};
-        for (int i = 0; i < steps; ++i)
-            ProgramFixture::click(buttons[i]());
-        tk::Window *child = nullptr;
-        for (const char *name : {"frmBrowser", "Form4", "Form3", "Form2"}) {
-            if (w.peek(name) && w.peek(name)->isVisible()) {
-                child = w.peek(name);
-                break;
-            }
-        }
+        QVERIFY(m_program->walkTo(state));
+        tk::Window *child = w.peek(windowAt(state).name);
         QVERIFY(child);
         const QSize childClient = child->client()->size();
-        QWidget *frame = w.mdiForm1().container();
+        QWidget *frame = w.frame().container();
         QWidget *window = w.peek(resized)->container();
 
         m_asked = window->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
@@ -174,7 +163,7 @@ private slots:
             const QString bad = badGeometry(frame);
             QVERIFY2(bad.isEmpty(), qPrintable(at + ": " + bad));
             QVERIFY2(child->isLoaded() && child->isVisible(), qPrintable(at));
-            if (child->attributes().border == tk::BorderStyle::FixedSingle)
+            if (child->definition().border == tk::BorderStyle::FixedSingle)
                 QCOMPARE(child->client()->size(), childClient); // a fixed page keeps its size
             if (child->name() == "frmBrowser")
                 checkBrowserLayout(w.browser(), at);
@@ -209,16 +198,16 @@ private:
     }
 
     // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
-    static void checkBrowserLayout(frmBrowser &window, const QString &at)
+    static void checkBrowserLayout(BrowserWindow &window, const QString &at)
     {
         const QSize client = window.client()->size();
         if (window.container()->isMinimized())
             return;
         const int width = std::max(0, window.twips(client.width()) - 100);
         const int height = std::max(0, window.twips(client.height()) - 775);
-        QVERIFY2(window.cboAddress()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.brwWebBrowser()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.brwWebBrowser()->height() == window.px(height), qPrintable(at));
+        QVERIFY2(window.addressBox()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.webBrowser()->width() == window.px(width), qPrintable(at));
+        QVERIFY2(window.webBrowser()->height() == window.px(height), qPrintable(at));
     }
 
     std::unique_ptr<ProgramFixture> m_program;

@@ -1,11 +1,19 @@
-// The toolkit layer's pure parts: twips conversion, fonts, the heart icon.
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+// The toolkit layer's pure parts: twips conversion, fonts, the run-time error report, the heart
+// icon.
 #include "resources/heart.h"
 #include "toolkit/fonts.h"
+#include "toolkit/runtimeerror.h"
 #include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
+
+#include <new>
+#include <stdexcept>
 
 class TestToolkit : public QObject
 {
@@ -67,6 +75,52 @@ private slots:
         QCOMPARE(info.pointSizeF(), points);
         QCOMPARE(info.bold(), weight == 700);
         QCOMPARE(info.italic(), italic);
+    }
+
+    // Whatever fails in a handler reaches the user as the one standard report, under the number
+    // it has; the program's own errors keep theirs. A sum past 16 bits is error 6 (ARCHITECTURE.md,
+    // deliberate behaviour 15).
+    void failuresBecomeRunTimeErrors_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("the program's own")
+            << 0 << "Run-time error '91':\n\nObject variable not set";
+        QTest::newRow("out of memory") << 1 << "Run-time error '7':\n\nOut of memory";
+        QTest::newRow("past 16 bits") << 2 << "Run-time error '6':\n\nOverflow";
+        QTest::newRow("anything else") << 3 << "Run-time error '440':\n\nno such thing";
+        QTest::newRow("not even an exception") << 4 << "Run-time error '440':\n\nAutomation error";
+    }
+
+    void failuresBecomeRunTimeErrors()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, report);
+        QStringList reports;
+        tk::runtimeErrors::resetForTesting();
+        tk::runtimeErrors::setReporter(
+            [&reports](const tk::RuntimeError &error) { reports << error.message(); });
+        bool after = false;
+        tk::runHandler([&] {
+            switch (failure) {
+            case 0:
+                throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
+                                       "Object variable not set");
+            case 1:
+                throw std::bad_alloc();
+            case 2:
+                throw std::overflow_error("16 bits");
+            case 3:
+                throw std::runtime_error("no such thing");
+            default:
+                throw 1;
+            }
+        });
+        tk::runHandler([&] { after = true; }); // the program is ending: nothing runs any more
+        tk::runtimeErrors::setReporter({});
+        tk::runtimeErrors::resetForTesting();
+        QCOMPARE(reports, QStringList{report});
+        QVERIFY(!after);
     }
 
     void heartImages_data()

@@ -1,13 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser control on the real web engine plugin, headless, against a server of the test's
 // own: what Navigate, Busy, LocationName and DownloadComplete do, and the browser window on it.
 #include "support/browserfixture.h"
-#include "support/fixture.h"
 #include "support/enginewait.h"
+#include "support/fixture.h"
 #include "support/testserver.h"
 
 #include "app/commandline.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
 
 #include <QComboBox>
@@ -177,12 +180,12 @@ private slots:
 
     void captionWhileASlowPageLoads()
     {
-        frmBrowser &window = open(m_server.url("/slow"));
+        BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
-        QVERIFY(window.timTimer()->isActive());
+        QVERIFY(window.busyTimer()->isActive());
         m_server.release("/slow");
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Slow page"), kEngineWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         // "Working..." until the page is there, then its name. On a busy machine the load can end
         // before the engine has read the page's title: its address stands in for a moment.
         QCOMPARE(m_captions.first(), kWorking);
@@ -191,7 +194,7 @@ private slots:
         QVERIFY2(m_captions.size() == 2 ||
                      (m_captions.size() == 3 && m_captions.at(1).endsWith(QStringLiteral("/slow"))),
                  qPrintable(m_captions.join(" | ")));
-        QCOMPARE(window.cboAddress()->count(), 1);
+        QCOMPARE(window.addressBox()->count(), 1);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -202,13 +205,12 @@ private slots:
         const rq::StartOptions options =
             rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
         QVERIFY(!options.exitStatus);
-        m_program->windows = std::make_unique<Slots>(options.addresses);
-        m_program->windows->mdiForm1().show();
-        frmBrowser &window = m_program->windows->browser();
-        window.show();
+        m_program = std::make_unique<ProgramFixture>(options.addresses);
+        QVERIFY(m_program->walkTo(State::Store));
+        BrowserWindow &window = m_program->windows->browser();
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/titled"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
-        QCOMPARE(window.cboAddress()->currentText(), store);
+        QCOMPARE(window.addressBox()->currentText(), store);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -227,19 +229,19 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, caption);
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
 
         typeIntoAddressBox(window, typed);
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
-        QVERIFY(window.timTimer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        QVERIFY(window.busyTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QTRY_VERIFY2_WITH_TIMEOUT(QRegularExpression(caption).match(window.caption()).hasMatch(),
-                     qPrintable(window.caption()), kEngineWaitMs);
-        QCOMPARE(window.cboAddress()->currentText(), typed);
-        QCOMPARE(window.cboAddress()->count(), 1);
-        QCOMPARE(window.cboAddress()->itemText(0), m_server.url("/titled"));
+                                  qPrintable(window.caption()), kEngineWaitMs);
+        QCOMPARE(window.addressBox()->currentText(), typed);
+        QCOMPARE(window.addressBox()->count(), 1);
+        QCOMPARE(window.addressBox()->itemText(0), m_server.url("/titled"));
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -249,39 +251,39 @@ private slots:
         // manager to hand the focus back, on Wayland with the compositor alone to give it.
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("needs a window system whose windows the engine's view replaces");
-        frmBrowser &window = open(m_server.url("/titled"));
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        BrowserWindow &window = open(m_server.url("/titled"));
+        QWidget *frame = m_program->windows->frame().container();
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frame, kEngineWaitMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(window.cboAddress()->hasFocus(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
     }
 
     void altAMovesFocusFromThePageToTheBox()
     {
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        QWidget *frame = m_program->windows->frame().container();
         frame->activateWindow();
         QVERIFY(waitForActive(frame));
-        QVERIFY(window.brwWebBrowser()->hasFocus()); // the first control in tab order
+        QVERIFY(window.webBrowser()->hasFocus()); // the first control in tab order
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(window.cboAddress()->hasFocus(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
     }
 
     void followingALinkNeverShowsWorking()
     {
-        frmBrowser &window = open(m_server.url("/linking"));
+        BrowserWindow &window = open(m_server.url("/linking"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kEngineWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.timTimer()->isActive(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         m_captions.clear();
 
-        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
+        auto *view = window.webBrowser()->findChild<QWebEngineView *>();
         QVERIFY(view);
         view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/linked"), kEngineWaitMs);
-        QVERIFY(window.brwWebBrowser()->Busy());
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(window.webBrowser()->Busy());
+        QVERIFY(!window.busyTimer()->isActive());
         m_server.release("/linked");
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linked page"), kEngineWaitMs);
         QCOMPARE(m_captions, QStringList{"Linked page"});
@@ -307,7 +309,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(int, width);
         QFETCH(int, height);
-        frmBrowser &window = open(m_server.url("/titled"));
+        BrowserWindow &window = open(m_server.url("/titled"));
         QMdiSubWindow *sub = window.subWindow();
         QWidget *area = window.client();
         const QSize pixels(window.px(client.width()), window.px(client.height()));
@@ -325,23 +327,23 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
         if (width < 0)
             return;
-        QCOMPARE(window.cboAddress()->width(), window.px(width));
-        QCOMPARE(window.brwWebBrowser()->width(), window.px(width));
-        QCOMPARE(window.brwWebBrowser()->height(), window.px(height));
-        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
-        QCOMPARE(window.picAddress()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
-        auto *view = window.brwWebBrowser()->findChild<QWebEngineView *>();
-        QCOMPARE(view->size(), window.brwWebBrowser()->size());
+        QCOMPARE(window.addressBox()->width(), window.px(width));
+        QCOMPARE(window.webBrowser()->width(), window.px(width));
+        QCOMPARE(window.webBrowser()->height(), window.px(height));
+        QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(window.addressPanel()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
+        auto *view = window.webBrowser()->findChild<QWebEngineView *>();
+        QCOMPARE(view->size(), window.webBrowser()->size());
     }
 
     void closingTheFrameMidLoad()
     {
-        frmBrowser &window = open(m_server.url("/slow"));
+        BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
-        m_program->windows->mdiForm1().container()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->mdiForm1().isLoaded(), kEngineWaitMs);
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
         QVERIFY(!window.isLoaded());
         QCOMPARE(visibleTopLevels(), 0);
         QVERIFY(m_program->reports.isEmpty());
@@ -367,10 +369,7 @@ private:
         return browser;
     }
 
-    frmBrowser &open(const QString &store)
-    {
-        return openBrowser(*m_program->windows, store, m_captions);
-    }
+    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
     TestServer m_server;
     std::unique_ptr<ProgramFixture> m_program;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "accessibility.h"
 
 #include "controls.h"
@@ -118,7 +121,12 @@ private:
 
 QAccessibleInterface *toolkitInterface(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType())
+    // The class name first: the factory is asked about every object, the web engine's own items
+    // too, whose types the sanitizer build cannot check a call on.
+    const bool ours = className == QLatin1String("QMdiSubWindow") ||
+                      className == QLatin1String("QMdiArea") ||
+                      className == QLatin1String("QWidget");
+    if (!ours || !object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("QMdiSubWindow"))

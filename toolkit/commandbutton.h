@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QPushButton>
@@ -5,7 +8,8 @@
 namespace tk {
 
 // A command button whose caption, where it is wider than the button, wraps at word boundaries
-// onto further lines, centred, instead of being cut off at both ends.
+// onto further lines, centred, instead of being cut off at both ends (ARCHITECTURE.md, deliberate
+// behaviour 13).
 class CommandButton : public QPushButton
 {
     Q_OBJECT

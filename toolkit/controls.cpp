@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "controls.h"
 
 #include "commandbutton.h"
+#include "line.h"
 #include "window.h"
 
 #include <QEvent>
@@ -33,6 +37,11 @@ QPushButton *createCommandButton(QWidget *parent, const QString &name, const QSt
 void placeTwips(const Window &window, QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(window.pxRect(left, top, width, height));
+}
+
+void placeTwips(const Window &window, QWidget *control, const TwipsRect &rect)
+{
+    placeTwips(window, control, rect.left, rect.top, rect.width, rect.height);
 }
 
 void setControlFont(QWidget *control, const FontSpec &font)
@@ -77,6 +86,49 @@ QWidget *createTopAlignedPanel(QWidget *parent, const QString &name, int height)
 QString arrayElementName(const QString &name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+QWidget *createControl(const Window &window, QWidget *parent, const ControlDefinition &definition)
+{
+    const QString name =
+        definition.index < 0
+            ? QString::fromLatin1(definition.name)
+            : arrayElementName(QString::fromLatin1(definition.name), definition.index);
+    const QString caption = QString::fromLatin1(definition.caption);
+    QWidget *control = nullptr;
+    switch (definition.kind) {
+    case ControlKind::Label:
+        control = createLabel(parent, name, caption);
+        break;
+    case ControlKind::CommandButton:
+        control = createCommandButton(parent, name, caption);
+        break;
+    case ControlKind::Image:
+        control = new ImageBox(parent);
+        control->setObjectName(name);
+        break;
+    case ControlKind::Line: {
+        auto *line = new Line(parent);
+        line->setObjectName(name);
+        const TwipsRect &r = definition.rect;
+        placeLineTwips(window, line, r.left, r.top, r.width, r.height);
+        return line;
+    }
+    }
+    if (definition.font)
+        setControlFont(control, *definition.font);
+    placeTwips(window, control, definition.rect);
+    return control;
+}
+
+std::vector<QWidget *> createControls(const Window &window, QWidget *parent,
+                                      const std::vector<ControlDefinition> &table)
+{
+    std::vector<QWidget *> controls;
+    controls.reserve(table.size());
+    for (const ControlDefinition &definition : table)
+        controls.push_back(createControl(window, parent, definition));
+    return controls;
 }
 
 ImageBox::ImageBox(QWidget *parent) : QWidget(parent)

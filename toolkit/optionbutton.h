@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QRadioButton>
@@ -9,7 +12,8 @@ namespace tk {
 // whatever the caption's length, and a caption wider than the button wraps at word boundaries
 // onto further lines instead of being cut off. Exclusive among the option buttons of its
 // container, as QRadioButton is. While none of them is selected each one is a stop of the tab
-// order; once one is, it is the set's only stop and the arrow keys move within the set.
+// order; once one is, it is the set's only stop and the arrow keys move within the set
+// (ARCHITECTURE.md, deliberate behaviours 4 and 6).
 class OptionButton : public QRadioButton
 {
     Q_OBJECT

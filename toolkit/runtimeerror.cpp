@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "runtimeerror.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <new>
+#include <stdexcept>
 
 namespace tk {
 
@@ -63,6 +67,8 @@ template <typename Body> bool catchAsRuntimeError(const Body &body, RuntimeError
         failure = error;
     } catch (const std::bad_alloc &) {
         failure = RuntimeError(errors::kOutOfMemory, QStringLiteral("Out of memory"));
+    } catch (const std::overflow_error &) {
+        failure = RuntimeError(errors::kOverflow, QStringLiteral("Overflow"));
     } catch (const std::exception &error) {
         failure = RuntimeError(errors::kAutomationError, QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QString>
@@ -31,6 +34,7 @@ private:
 
 namespace errors {
 inline constexpr int kInvalidProcedureCall = 5;
+inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kObjectVariableNotSet = 91;

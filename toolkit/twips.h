@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QRect>
@@ -6,11 +9,20 @@
 namespace tk {
 
 inline constexpr int kTwipsPerInch = 1440;
+
+// Left, Top, Width and Height in twips of a control's container.
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 inline constexpr qreal kDefaultDpi = 96.0;
 
 // Device-independent pixels for a length in twips at a logical DPI: 15 twips per pixel at 96 DPI.
-// The DPI is the font DPI, so the layout grows with its text as it does on the toolkit's home
-// platform; device-pixel scaling is left to Qt.
+// The DPI is the font DPI, so the layout grows with its text (see ARCHITECTURE.md, deliberate
+// behaviour 20); device-pixel scaling is left to Qt.
 constexpr int twipsToPixels(int twips, qreal dpi)
 {
     const qreal exact = twips * dpi / kTwipsPerInch;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #include "window.h"
 
 #include "accessibility.h"
@@ -21,8 +24,8 @@ QIcon blankIcon()
 }
 } // namespace
 
-Window::Window(WindowHost &host, QString name, WindowAttributes attributes)
-    : m_host(host), m_name(std::move(name)), m_attributes(std::move(attributes))
+Window::Window(WindowHost &host, const WindowDefinition &definition)
+    : m_host(host), m_definition(definition), m_name(QString::fromLatin1(definition.name))
 {
     setObjectName(m_name);
 }
@@ -73,6 +76,7 @@ void Window::load()
     installAccessibility();
     m_dpi = logicalDpi();
     m_shownSinceLoad = false;
+    m_controls.clear();
     createContainer();
     ++m_loadCount;
     createControls(m_client);
@@ -85,15 +89,15 @@ void Window::createContainer()
 {
     auto client = std::make_unique<QWidget>();
     client->setObjectName(m_name);
-    client->setFont(toQFont(m_attributes.font));
+    client->setFont(toQFont(m_definition.font));
 
     QWidget *container = nullptr;
-    if (m_attributes.mdiChild) {
+    if (m_definition.mdiChild) {
         Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (m_attributes.minButton)
+        if (m_definition.minButton)
             flags |= Qt::WindowMinimizeButtonHint;
-        if (m_attributes.maxButton)
+        if (m_definition.maxButton)
             flags |= Qt::WindowMaximizeButtonHint;
         QMdiArea *workspace = m_host.mdiWorkspace();
         m_client = client.get();
@@ -102,26 +106,26 @@ void Window::createContainer()
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(m_name + QStringLiteral("Window"));
         sub->adjustSize();
-        if (m_attributes.border == BorderStyle::FixedSingle)
+        if (m_definition.border == BorderStyle::FixedSingle)
             sub->setFixedSize(sub->size());
         // New children open at the workspace's top-left corner, title bar in view.
         sub->move(0, 0);
         container = sub;
     } else {
         client->setWindowFlags(Qt::Window);
-        // Closing a window unloads it, as closing a child does.
+        // Closing a window unloads it, as closing a child does (deliberate behaviour 9).
         client->setAttribute(Qt::WA_DeleteOnClose);
         m_client = client.get();
         m_topLevel = std::move(client);
         sizeClient();
         container = m_topLevel.get();
     }
-    container->setWindowTitle(m_attributes.caption);
-    container->setAccessibleName(m_attributes.spokenName);
-    if (!m_attributes.icon.isNull())
-        container->setWindowIcon(m_attributes.icon);
-    else if (m_attributes.mdiChild)
-        container->setWindowIcon(blankIcon()); // else the title bar shows Qt's own logo
+    container->setWindowTitle(QString::fromLatin1(m_definition.caption));
+    container->setAccessibleName(QString::fromLatin1(m_definition.spokenName));
+    if (m_definition.icon)
+        container->setWindowIcon(m_definition.icon());
+    else if (m_definition.mdiChild)
+        container->setWindowIcon(blankIcon()); // not Qt's logo (deliberate behaviour 14)
     m_container = container;
     connect(container, &QObject::destroyed, this, &Window::onContainerDestroyed);
     m_client->installEventFilter(this);
@@ -140,8 +144,8 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
 
 void Window::sizeClient()
 {
-    const QSize size(px(m_attributes.clientTwips.width()), px(m_attributes.clientTwips.height()));
-    if (m_attributes.border == BorderStyle::FixedSingle)
+    const QSize size(px(m_definition.clientTwips.width()), px(m_definition.clientTwips.height()));
+    if (m_definition.border == BorderStyle::FixedSingle)
         m_client->setFixedSize(size);
     else
         m_client->resize(size);
@@ -151,8 +155,20 @@ void Window::onContainerDestroyed()
 {
     // Qt deleted it (closed by the user): nothing of ours to free any more.
     [[maybe_unused]] QWidget *deleted = m_topLevel.release();
-    controlsDestroyed();
+    m_controls.clear();
     emit unloaded();
+}
+
+QObject *Window::controlAt(int index)
+{
+    client();
+    QObject *control = index >= 0 && std::size_t(index) < m_controls.size()
+                           ? m_controls[std::size_t(index)].data()
+                           : nullptr;
+    if (!control)
+        throw RuntimeError(errors::kObjectVariableNotSet,
+                           QStringLiteral("Object variable or With block variable not set"));
+    return control;
 }
 
 void Window::show()
@@ -163,7 +179,7 @@ void Window::show()
         return;
     const bool firstShow = !m_shownSinceLoad;
     m_shownSinceLoad = true;
-    if (firstShow && m_attributes.maximized)
+    if (firstShow && m_definition.maximized)
         container->setWindowState(container->windowState() | Qt::WindowMaximized);
     container->show();
     if (QMdiSubWindow *sub = subWindow()) {

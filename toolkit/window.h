@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "fonts.h"
@@ -10,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,18 +28,19 @@ enum class BorderStyle
     FixedSingle
 };
 
-// What a window definition sets; everything it leaves out keeps these defaults.
-struct WindowAttributes
+// A window as its definition gives it: one row of the program's table of windows.
+struct WindowDefinition
 {
-    QString caption;
+    const char *name = ""; // the window's name: its object name and its instance slot's
+    const char *caption = "";
     // What a screen reader calls the window while its caption is empty; never shown.
-    QString spokenName;
+    const char *spokenName = "";
     QSize clientTwips;
     BorderStyle border = BorderStyle::Sizable;
     bool minButton = true;
     bool maxButton = true;
     bool maximized = false;
-    QIcon icon;
+    QIcon (*icon)() = nullptr; // null: none of its own
     FontSpec font = kDefaultFont;
     bool mdiChild = false;
 };
@@ -62,7 +67,7 @@ public:
     ~Window() override;
 
     const QString &name() const { return m_name; }
-    const WindowAttributes &attributes() const { return m_attributes; }
+    const WindowDefinition &definition() const { return m_definition; }
 
     bool isLoaded() const { return !m_client.isNull(); }
     bool isVisible() const;
@@ -93,7 +98,7 @@ signals:
     void unloaded();
 
 protected:
-    Window(WindowHost &host, QString name, WindowAttributes attributes);
+    Window(WindowHost &host, const WindowDefinition &definition);
 
     WindowHost &host() const { return m_host; }
 
@@ -104,8 +109,15 @@ protected:
     // The client area changed size, its first showing included (Form_Resize). Runs as a
     // handler without an error trap.
     virtual void resizeHandler() {}
-    // The controls are gone: forget every pointer to them.
-    virtual void controlsDestroyed() {}
+
+    // Keeps a control that createControls built for control(), at the next index from 0.
+    void keepControl(QObject *control) { m_controls.emplace_back(control); }
+    // The control kept at `index`, loading the window first; a control that is gone (or was never
+    // built) is a run-time error, as any use of a missing object is.
+    template <typename Control> Control *control(int index)
+    {
+        return static_cast<Control *>(controlAt(index));
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -113,10 +125,12 @@ private:
     void createContainer();
     void sizeClient();
     void onContainerDestroyed();
+    QObject *controlAt(int index);
 
     WindowHost &m_host;
+    const WindowDefinition m_definition;
     const QString m_name;
-    WindowAttributes m_attributes;
+    std::vector<QPointer<QObject>> m_controls;
     std::unique_ptr<QWidget> m_topLevel;
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_client;

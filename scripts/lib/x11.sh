@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by scripts and tests that need a real X server: a private Xvfb and session bus, no
 # window manager.
 

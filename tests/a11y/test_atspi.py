@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 """The program as assistive technology meets it.
 
 Starts the real program on a private X server with a private D-Bus session and the AT-SPI

@@ -1,16 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // Prints, as JSON, every text the windows show, control by control, so that the test that reads
 // the program through the accessibility bus compares against the program itself and never keeps a
 // copy of its texts.
 #include "support/childprogram.h"
 #include "support/shown.h"
+#include "support/windows.h"
 
-#include "app/slots.h"
-#include "forms/form1.h"
-#include "forms/form2.h"
-#include "forms/form3.h"
-#include "forms/form4.h"
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "app/quizflow.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
 #include "toolkit/controls.h"
@@ -68,7 +66,7 @@ QJsonObject describe(tk::Window &window)
     }
     return {{"name", window.name()},
             {"caption", window.caption()},
-            {"spokenName", window.attributes().spokenName},
+            {"spokenName", QString::fromLatin1(window.definition().spokenName)},
             {"controls", controls}};
 }
 
@@ -109,7 +107,8 @@ QJsonObject quizTable()
             {"answers", answers},
             {"legend", legend},
             {"ratings", ratings},
-            {"pageWindows", QJsonArray{"Form2", "Form3"}}};
+            {"pageWindows",
+             QJsonArray{windowAt(State::FirstPage).name, windowAt(State::SecondPage).name}}};
 }
 } // namespace
 
@@ -119,14 +118,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareChildProgram();
 
-    Slots windows;
+    QuizFlow flow;
     QJsonArray described;
-    described.append(describe(windows.form1()));
-    described.append(describe(windows.mdiForm1()));
-    described.append(describe(windows.form2()));
-    described.append(describe(windows.form3()));
-    described.append(describe(windows.form4()));
-    described.append(describe(windows.browser()));
+    for (const QString &name : windowNames())
+        described.append(describe(windowNamed(flow.windows(), name)));
 
     const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);

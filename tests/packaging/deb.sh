@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package as scripts/package does and checks it: it holds the same files as
 # an install, but the program in /usr/games; it has no maintainer scripts; its control fields
 # carry maintainer, section, description and the dependencies found from the shared libraries;

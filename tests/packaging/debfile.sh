@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by the package tests. build_deb BUILD_DIR OUT_DIR builds the Debian package as
 # scripts/package does (cpack with the build's configuration) into OUT_DIR and sets deb to it.
 build_deb() {

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a fresh prefix: exactly the expected files arrive, and the program
 # starts from there.
 #   install.sh BUILD_DIR EXPECTED_LIST

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package and runs lintian on it with every tag shown. Errors (E:) and
 # warnings (W:) fail the test; infos (I:) and pedantic notes (P:) are listed in the README.
 #   lintian.sh BUILD_DIR

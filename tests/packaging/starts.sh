@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # The program at $1 starts on a real X server: its intro window "Rosequill" appears and stays up,
 # and it ends on SIGTERM. Nothing of it comes from the build tree ($2): checked through the ELF
 # run paths and the libraries the loader resolves.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The heart's derived files against its two drawn images: the hicolor PNGs keep the heart's
 // colours and grow by whole pixels; the Windows icon holds both images at 4 bits per pixel over
 // the standard 16-colour palette and reads back pixel for pixel.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The Windows resources as the MinGW resource compiler built them (the .res that the
 // winres_compile step writes): the version information with its keys and values, and the
 // application icon with both heart images.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Rosequill developers
+# SPDX-License-Identifier: MIT
+
 # Validates a desktop entry, an AppStream metainfo file or a manual page. The tools exit 0 on
 # warnings too (and appstreamcli on infos), so the verdict comes from what they print.
 #   validate.sh desktop FILE | validate.sh metainfo FILE | validate.sh manpage FILE

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Answer sets with the score and rating they must give, shared by the rule tests and the
@@ -48,6 +51,14 @@ inline const QList<AnswerSet> &answerSets()
         {"mixed with gaps", {3, 0, 2, 0, 1, 0, 4, 1, 2, 0}, "11", "Average Schlupp"},
     };
     return sets;
+}
+
+// A column "page" with a row for each question page.
+inline void addPageRows()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("page 1") << 1;
+    QTest::newRow("page 2") << 2;
 }
 
 inline void addAnswerSetRows()

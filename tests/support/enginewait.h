@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // How long a test waits for the web engine: it starts a process per page and renders in

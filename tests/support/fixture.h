@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
-#include "app/slots.h"
-#include "forms/form1.h"
+#include "support/walk.h"
+#include "support/windows.h"
+
+#include "app/quizflow.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QAbstractButton>
@@ -11,67 +16,42 @@
 
 #include <memory>
 
-// A fresh program for each test: its own instance slots, run-time error reports recorded
-// instead of shown, and a check that no window outlives the test.
+// A fresh program for each test: its own flow and instance slots, run-time error reports
+// recorded instead of shown, and a check that no window outlives the test.
 class ProgramFixture
 {
 public:
-    ProgramFixture()
-    {
-        tk::runtimeErrors::resetForTesting();
-        tk::runtimeErrors::setReporter(
-            [this](const tk::RuntimeError &error) { reports.append(error); });
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        windows = std::make_unique<Slots>();
-    }
+    // On the run's addresses, as the command line and settings would give them.
+    explicit ProgramFixture(rq::Addresses addresses = rq::builtInAddresses());
+    ~ProgramFixture();
+    ProgramFixture(const ProgramFixture &) = delete;
+    ProgramFixture &operator=(const ProgramFixture &) = delete;
 
-    ~ProgramFixture()
-    {
-        windows.reset();
-        tk::runtimeErrors::setReporter({});
-        tk::runtimeErrors::resetForTesting();
-    }
+    // The toolkit's start: show the intro window, as the start routine does.
+    void start();
 
-    // The toolkit's start: show the intro window, as main() does.
-    void start()
-    {
-        tk::runHandler([this] { windows->form1().show(); });
-    }
+    // From wherever the program is (started first, if it is not) on to `state`, answering the
+    // pages it passes by `rows` (answersets.h); false where it cannot get there.
+    bool walkTo(State state, const QList<int> &rows = {});
 
-    static void click(QAbstractButton *button)
-    {
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
+    // The window of that name, its slot filled first if it is empty.
+    tk::Window &window(const QString &name) { return windowNamed(*windows, name); }
 
-    std::unique_ptr<Slots> windows;
+    static void click(QAbstractButton *button) { ::click(button); }
+
+    std::unique_ptr<QuizFlow> flow;
+    WindowSlots *windows = nullptr;
     QList<tk::RuntimeError> reports;
 };
 
 // Top-level widgets still alive once every window object is gone, deleted or not yet.
-inline int livingTopLevels()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return QApplication::topLevelWidgets().size();
-}
+int livingTopLevels();
 
 // Qt ends the program when the last visible top-level window closes.
-inline int visibleTopLevels()
-{
-    int visible = 0;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
-        visible += widget->isVisible();
-    return visible;
-}
+int visibleTopLevels();
 
 // Waits until the window holds the keyboard. On Wayland only the compositor hands it out (to a
 // window as it maps, or on a click); there QTest::qWaitForWindowActive waits for the window to be
 // shown and no longer, and QWidget::isActiveWindow() turns true as the compositor's word comes
 // in, before Qt has given the focus to a control. So this waits for the application's own view.
-inline bool waitForActive(QWidget *window, int timeout = 5000)
-{
-    if (QGuiApplication::platformName() != QLatin1String("wayland"))
-        return QTest::qWaitForWindowActive(window, timeout);
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },
-                           timeout);
-}
+bool waitForActive(QWidget *window, int timeout = 5000);

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The intro window as the user sees it: controls, texts, fonts, focus, and what reacts to clicks.
 #include "support/fixture.h"
+#include "support/geometry.h"
 
-#include "forms/form1.h"
+#include "forms/introwindow.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
 
@@ -9,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TestForm1 : public QObject
+class TestIntro : public QObject
 {
     Q_OBJECT
 
@@ -17,8 +21,8 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>();
-        m_program->start();
-        m_client = m_program->windows->form1().client();
+        QVERIFY(m_program->walkTo(State::Intro));
+        m_client = m_program->windows->intro().client();
         QVERIFY(QTest::qWaitForWindowExposed(m_client));
     }
 
@@ -63,8 +67,7 @@ private slots:
 
         QWidget *control = m_client->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(),
-                 QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QCOMPARE(control->geometry(), px(twips));
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->textFormat(), Qt::PlainText); // the address is no link
@@ -84,6 +87,7 @@ private slots:
         QVERIFY(!font.strikeOut());
     }
 
+    // Cut off at the client edge (deliberate behaviour 23).
     void labelsRunPastTheClientEdge()
     {
         for (const char *name : {"Label1", "Label3"}) {
@@ -121,7 +125,7 @@ private slots:
         QWidget *control = m_client->findChild<QWidget *>(name);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseDClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(m_program->windows->form1().isVisible());
+        QVERIFY(m_program->windows->intro().isVisible());
         QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
     }
 
@@ -150,5 +154,5 @@ private:
     QWidget *m_client = nullptr;
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestIntro)
+#include "tst_intro.moc"

@@ -1,11 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
 // The browser window against a scripted browser control: the load, the busy poll, the caption,
 // the address box, which failures end the program, and the window without its engine.
 #include "support/browserfixture.h"
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 
-#include "forms/frmbrowser.h"
-#include "forms/mdiform1.h"
+#include "forms/addresses.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
 #include "resources/version.h"
 #include "toolkit/webbrowser.h"
 
@@ -34,7 +39,7 @@ QStringList items(const QComboBox *box)
 }
 } // namespace
 
-class TestFrmBrowser : public QObject
+class TestBrowser : public QObject
 {
     Q_OBJECT
 
@@ -58,6 +63,7 @@ private slots:
         QCOMPARE(livingTopLevels(), 0);
     }
 
+    // The busy poll and an empty store address: deliberate behaviours 8 and 24.
     void load_data()
     {
         QTest::addColumn<QString>("store");
@@ -100,27 +106,27 @@ private slots:
         m_script.busyAfterNavigate = busyAtFirstTick;
         m_script.refuse = refuse;
         m_script.pageName = busyAtFirstTick ? QString() : pageName;
-        frmBrowser &window = open(store);
+        BrowserWindow &window = open(store);
 
-        QCOMPARE(window.StartingAddress, store);
+        QCOMPARE(window.startingAddress(), store);
         QCOMPARE(window.caption(), QString()); // nothing stored, nothing shown yet
         QVERIFY(window.isVisible());
         QVERIFY(window.container()->windowState() & Qt::WindowMaximized);
-        QCOMPARE(window.timTimer()->isActive(), polls);
-        QCOMPARE(window.timTimer()->interval(), 5);
-        QCOMPARE(items(window.cboAddress()), list);
-        QCOMPARE(window.cboAddress()->currentText(), text);
+        QCOMPARE(window.busyTimer()->isActive(), polls);
+        QCOMPARE(window.busyTimer()->interval(), 5);
+        QCOMPARE(items(window.addressBox()), list);
+        QCOMPARE(window.addressBox()->currentText(), text);
         QCOMPARE(m_browser->navigations, navigations);
 
         if (busyAtFirstTick && !refuse && polls) {
             QTRY_COMPARE(window.caption(), kWorking);
-            QVERIFY(window.timTimer()->isActive());
+            QVERIFY(window.busyTimer()->isActive());
             m_browser->busy = false; // done, without a download-complete event
             m_browser->script.pageName = pageName;
         }
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, captions);
-        QCOMPARE(items(window.cboAddress()), list); // the start address went in once
+        QCOMPARE(items(window.addressBox()), list); // the start address went in once
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -143,46 +149,46 @@ private slots:
         QFETCH(QStringList, navigations);
         const rq::Addresses run{store, QStringLiteral("https://maker.example/")};
         QVERIFY(run.maker != rq::builtInAddresses().maker);
-        m_program->windows = std::make_unique<Slots>(run);
+        m_program = std::make_unique<ProgramFixture>(run);
 
-        m_program->start();
-        auto *label = m_program->windows->form1().client()->findChild<QLabel *>("Label4");
+        QVERIFY(m_program->walkTo(State::Intro));
+        auto *label = m_program->windows->intro().client()->findChild<QLabel *>("Label4");
         QVERIFY(label);
         QCOMPARE(label->text(), run.maker);
 
-        m_program->windows->mdiForm1().show();
-        frmBrowser &window = m_program->windows->browser();
-        window.show();
-        QCOMPARE(window.StartingAddress, store);
-        QCOMPARE(window.cboAddress()->currentText(), boxText);
+        QVERIFY(m_program->walkTo(State::Store));
+        BrowserWindow &window = m_program->windows->browser();
+        QCOMPARE(window.startingAddress(), store);
+        QCOMPARE(window.addressBox()->currentText(), boxText);
         QCOMPARE(m_browser->navigations, navigations);
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // The browser at the panel's bottom edge: deliberate behaviour 7.
     void layoutAfterLoad()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         // Moved, not resized by the load; the resize handler has set its width since.
-        QCOMPARE(window.cboAddress()->pos(), QPoint(window.px(50), window.px(330)));
-        QCOMPARE(window.cboAddress()->height(), window.px(315));
-        QCOMPARE(window.lblAddress()->geometry(), window.pxRect(45, 60, 3075, 255));
-        QCOMPARE(window.lblAddress()->parentWidget(), window.picAddress());
-        QCOMPARE(window.cboAddress()->parentWidget(), window.picAddress());
-        QCOMPARE(window.picAddress()->geometry(),
+        QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
+        QCOMPARE(window.addressBox()->height(), window.px(315));
+        QCOMPARE(window.addressLabel()->geometry(), window.pxRect(45, 60, 3075, 255));
+        QCOMPARE(window.addressLabel()->parentWidget(), window.addressPanel());
+        QCOMPARE(window.addressBox()->parentWidget(), window.addressPanel());
+        QCOMPARE(window.addressPanel()->geometry(),
                  QRect(0, 0, window.client()->width(), window.px(675)));
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
     }
 
     void downloadCompleteDuringPolling()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         m_browser->script.pageName = QStringLiteral("Half there");
         emit m_browser->DownloadComplete();
         QCOMPARE(window.caption(), QStringLiteral("Half there"));
         QTRY_COMPARE(window.caption(), kWorking); // still busy: the next tick says so again
         m_browser->complete(QStringLiteral("Store home"));
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(m_captions, (QStringList{kWorking, "Half there", kWorking, "Store home"}));
     }
 
@@ -190,18 +196,19 @@ private slots:
     {
         m_script.busyAfterNavigate = false;
         m_script.pageName = QStringLiteral("Store home");
-        frmBrowser &window = open(kStore);
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        BrowserWindow &window = open(kStore);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         m_captions.clear();
 
         m_browser->busy = true; // a followed link: the engine loads by itself
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(!window.busyTimer()->isActive());
         m_browser->complete(QStringLiteral("Linked page"));
         QCOMPARE(m_captions, QStringList{"Linked page"});
-        QVERIFY(!window.timTimer()->isActive());
+        QVERIFY(!window.busyTimer()->isActive());
         QVERIFY(m_browser->navigations == QStringList{kStore});
     }
 
+    // Deliberate behaviours 17 and 18.
     void addressBox_data()
     {
         QTest::addColumn<QString>("typed");
@@ -248,13 +255,13 @@ private slots:
         QFETCH(int, reports);
 
         m_script.busyAfterNavigate = false;
-        frmBrowser &window = open(kStore);
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        BrowserWindow &window = open(kStore);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         m_browser->navigations.clear();
         m_browser->script.refuse = refuse;
         m_browser->busy = true; // keeps the poll on once started, so it can be seen
 
-        QComboBox *box = window.cboAddress();
+        QComboBox *box = window.addressBox();
         focus(box); // as the user types: into the focused box of the active window
         typeIntoAddressBox(window, typed);
         if (action == "enter")
@@ -264,7 +271,7 @@ private slots:
 
         QCOMPARE(m_browser->navigations, navigations);
         QCOMPARE(box->currentText(), text);
-        QCOMPARE(window.timTimer()->isActive(), polls);
+        QCOMPARE(window.busyTimer()->isActive(), polls);
         QCOMPARE(items(box), QStringList{kStore}); // typed addresses never join the list
         QCOMPARE(m_program->reports.size(), reports);
         if (reports)
@@ -273,14 +280,15 @@ private slots:
 
     void altAMovesFocusToTheBox()
     {
-        frmBrowser &window = open(kStore);
-        focus(window.brwWebBrowser());
-        QCOMPARE(window.lblAddress()->text(), QStringLiteral("&Address:"));
+        BrowserWindow &window = open(kStore);
+        focus(window.webBrowser());
+        QCOMPARE(window.addressLabel()->text(), QStringLiteral("&Address:"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(window.cboAddress()->hasFocus());
-        QCOMPARE(window.cboAddress()->currentText(), kStore); // the key typed nothing
+        QTRY_VERIFY(window.addressBox()->hasFocus());
+        QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
+    // Deliberate behaviour 18.
     void failingSteps_data()
     {
         QTest::addColumn<QString>("failing");
@@ -294,7 +302,7 @@ private slots:
     {
         QFETCH(QString, failing);
         QFETCH(int, reports);
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         if (failing == "Busy on a tick") {
             m_browser->script.failBusy = true;
@@ -315,13 +323,13 @@ private slots:
 
     void closingTheWindowWhilePolling()
     {
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         QSignalSpy unloaded(&window, &tk::Window::unloaded);
         window.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(!window.isLoaded());
-        QVERIFY(m_program->windows->mdiForm1().isVisible());
+        QVERIFY(m_program->windows->frame().isVisible());
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -337,7 +345,8 @@ private slots:
         QFile library(QStringLiteral(ROSEQUILL_NOT_A_PLUGIN));
         QVERIFY(library.open(QIODevice::ReadOnly));
         QTest::newRow("no plugin") << QByteArray() << QStringLiteral("not found");
-        QTest::newRow("an empty file") << QByteArray("") << QStringLiteral("librosequill_webengine");
+        QTest::newRow("an empty file")
+            << QByteArray("") << QStringLiteral("librosequill_webengine");
         QTest::newRow("not a shared library")
             << QByteArray("not a shared library\n") << QStringLiteral("librosequill_webengine");
         QTest::newRow("the plugin cut short")
@@ -364,20 +373,20 @@ private slots:
         QTest::failOnWarning(QRegularExpression(
             QStringLiteral("^(?!This plugin does not support|.*failed to map to memory).*")));
 
-        frmBrowser &window = open(kStore);
+        BrowserWindow &window = open(kStore);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.brwWebBrowser()->pos(), QPoint(window.px(45), window.px(675)));
-        QCOMPARE(items(window.cboAddress()), QStringList{kStore});
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
+        QCOMPARE(items(window.addressBox()), QStringList{kStore});
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(window.caption(), QString());
         QTRY_COMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(reason, Qt::CaseInsensitive), qPrintable(told.first()));
 
         typeIntoAddressBox(window, QStringLiteral("www.typed.example"));
-        QCOMPARE(window.cboAddress()->currentText(), QStringLiteral("www.typed.example"));
-        QTest::keyClick(window.cboAddress(), Qt::Key_Return);
-        chooseFromList(window.cboAddress(), 0);
-        QTRY_VERIFY(!window.timTimer()->isActive());
+        QCOMPARE(window.addressBox()->currentText(), QStringLiteral("www.typed.example"));
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        chooseFromList(window.addressBox(), 0);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
         QCOMPARE(window.caption(), QString());
         QVERIFY(m_program->reports.isEmpty()); // the program goes on, Enter and list alike
         QCOMPARE(told.size(), 1);              // told once
@@ -411,14 +420,11 @@ private:
         return nullptr;
     }
 
-    frmBrowser &open(const QString &store)
-    {
-        return openBrowser(*m_program->windows, store, m_captions);
-    }
+    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
     void focus(QWidget *control)
     {
-        QWidget *frame = m_program->windows->mdiForm1().container();
+        QWidget *frame = m_program->windows->frame().container();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         control->setFocus();
@@ -432,5 +438,5 @@ private:
     QStringList m_captions;
 };
 
-QTEST_MAIN(TestFrmBrowser)
-#include "tst_frmbrowser.moc"
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "toolkit/window.h"
+
+class QComboBox;
+class QLabel;
+class QTimer;
+namespace rq {
+struct Addresses;
+}
+namespace tk {
+class WebBrowser;
+}
+
+// The store browser window (`frmBrowser`): an address box over an embedded web browser, with a
+// caption that tells what the browser is doing.
+class BrowserWindow final : public tk::Window
+{
+    Q_OBJECT
+
+public:
+    // Opens the store address of `addresses`; the address box holds the maker's until then.
+    BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresses);
+
+    // What the load opened, or nothing while it has not run or the store address is empty.
+    const QString &startingAddress() const { return m_startingAddress; }
+
+    // The controls, loading the window first; a control that is gone (the user can close the
+    // window while a handler is on its way) is a run-time error.
+    tk::WebBrowser *webBrowser(); // `brwWebBrowser`
+    QWidget *addressPanel();      // `picAddress`
+    QLabel *addressLabel();       // `lblAddress`
+    QComboBox *addressBox();      // `cboAddress`
+    QTimer *busyTimer();          // `timTimer`, the busy poll
+
+    void cboAddress_Click();
+    void cboAddress_KeyPress(QChar key);
+    void timTimer_Timer();
+    void brwWebBrowser_DownloadComplete();
+
+    // The store start address that the load opens; tests point it elsewhere.
+    void setStoreAddress(const QString &address) { m_storeAddress = address; }
+
+protected:
+    void createControls(QWidget *client) override;
+    void loadHandler() override { Form_Load(); }
+    void resizeHandler() override { Form_Resize(); }
+
+private:
+    void Form_Load();
+    void Form_Resize();
+
+    QString m_storeAddress;
+    QString m_makerAddress;
+    QString m_startingAddress;
+};

@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "toolkit/window.h"
+
+class QLabel;
+class QPushButton;
+class QuestionPages;
+
+// The result window (`Form4`): the score of both question pages, its rating and the legend of
+// the bands.
+class ResultWindow final : public tk::Window
+{
+    Q_OBJECT
+
+public:
+    ResultWindow(tk::WindowHost &host, QuestionPages &pages);
+
+    // Each loads the window if needed, and with it the scoring.
+    QPushButton *helpButton(); // `Command1`, "Emergency Valentine Help"
+    QLabel *scoreLabel();      // `Label5`
+    QLabel *ratingLabel();     // `Label7`
+
+    // Reports the click on "Emergency Valentine Help"; what follows is the program's to decide.
+    void Command1_Click();
+
+signals:
+    void helpRequested();
+
+protected:
+    void createControls(QWidget *client) override;
+    void loadHandler() override;
+
+private:
+    void Form_Load();
+    // The score label's caption as a number, read afresh on every call.
+    double score();
+
+    QuestionPages &m_pages;
+};

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "support/walk.h"
+
+#include "support/answersets.h"
+
+#include "app/windowslots.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
+#include "quiz/quiztable.h"
+#include "toolkit/optionbutton.h"
+
+#include <QPushButton>
+#include <QTest>
+
+void click(QAbstractButton *button)
+{
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+QWidget *clickAt(QWidget *window, const QPoint &pos)
+{
+    QWidget *target = window->childAt(pos);
+    if (target)
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, pos));
+    return target;
+}
+
+void answerPage(QuestionPage &page, const QList<int> &rows)
+{
+    for (int question = 0; question < quiz::kQuestionsPerPage; ++question) {
+        if (const int row = rows.value(question))
+            click(page.answerButton(indexInRow(question, row)));
+    }
+}
+
+QList<int> selectedAnswers(QuestionPage &page)
+{
+    QList<int> selected;
+    for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
+        if (page.answerButton(index)->isChecked())
+            selected << index;
+    }
+    return selected;
+}
+
+std::optional<State> currentState(WindowSlots &windows)
+{
+    for (State state :
+         {State::Store, State::Result, State::SecondPage, State::FirstPage, State::Intro}) {
+        const tk::Window *window = windows.peek(QString::fromLatin1(windowAt(state).name));
+        if (window && window->isVisible())
+            return state;
+    }
+    return std::nullopt;
+}
+
+bool stepOn(WindowSlots &windows, const QList<int> &rows)
+{
+    const std::optional<State> state = currentState(windows);
+    if (!state)
+        return false;
+    switch (*state) {
+    case State::Intro:
+        click(windows.intro().takeTestButton());
+        return true;
+    case State::FirstPage:
+        answerPage(windows.firstPage(), rows.mid(0, quiz::kQuestionsPerPage));
+        click(windows.firstPage().nextButton());
+        return true;
+    case State::SecondPage:
+        answerPage(windows.secondPage(), rows.mid(quiz::kQuestionsPerPage));
+        click(windows.secondPage().nextButton());
+        return true;
+    case State::Result:
+        click(windows.result().helpButton());
+        return true;
+    case State::Store:
+        return false;
+    }
+    return false;
+}
+
+bool walkTo(WindowSlots &windows, State state, const QList<int> &rows)
+{
+    for (std::optional<State> now = currentState(windows); now != state;) {
+        if (!now || *now > state || !stepOn(windows, rows))
+            return false;
+        const std::optional<State> next = currentState(windows);
+        if (next == now)
+            return false; // the step failed: the program is ending
+        now = next;
+    }
+    return true;
+}

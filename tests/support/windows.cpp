@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "support/windows.h"
+
+#include "app/windowslots.h"
+#include "forms/browserwindow.h"
+#include "forms/framewindow.h"
+#include "forms/introwindow.h"
+#include "forms/questionpage.h"
+#include "forms/resultwindow.h"
+
+#include <stdexcept>
+
+const QList<ProgramWindow> &programWindows()
+{
+    // The page buttons lie in the last group (Frame1(4)), whose corner is added to theirs.
+    static const QList<ProgramWindow> windows = {
+        {"Form1", "intro window", State::Intro, false, {7695, 3750}, {2520, 960, 2175, 615}},
+        {"MDIForm1", "frame", State::FirstPage, false, {9135, 6210}, {}},
+        {"Form2",
+         "first page",
+         State::FirstPage,
+         true,
+         {8055, 11010},
+         {120 + 6240, 9240 + 240, 1215, 495}},
+        {"Form3",
+         "second page",
+         State::SecondPage,
+         true,
+         {7845, 10770},
+         {0 + 6000, 9000 + 240, 1455, 495}},
+        {"Form4", "result window", State::Result, true, {7980, 6750}, {2520, 5640, 3015, 735}},
+        {"frmBrowser", "browser window", State::Store, true, {10860, 7575}, {}},
+    };
+    return windows;
+}
+
+QStringList windowNames()
+{
+    QStringList names;
+    for (const ProgramWindow &window : programWindows())
+        names << QString::fromLatin1(window.name);
+    return names;
+}
+
+const ProgramWindow &programWindow(const QString &name)
+{
+    for (const ProgramWindow &window : programWindows()) {
+        if (name == QLatin1String(window.name))
+            return window;
+    }
+    throw std::out_of_range("no window " + name.toStdString());
+}
+
+const ProgramWindow &windowAt(State state)
+{
+    for (const ProgramWindow &window : programWindows()) {
+        if (window.shown == state && (window.child || state == State::Intro))
+            return window;
+    }
+    throw std::out_of_range("no state");
+}
+
+QString stateName(State state)
+{
+    static const char *const names[] = {"intro", "first page", "second page", "result", "store"};
+    return QString::fromLatin1(names[int(state)]);
+}
+
+tk::Window &windowNamed(WindowSlots &windows, const QString &name)
+{
+    const int at = int(windowNames().indexOf(name));
+    switch (at) {
+    case 0:
+        return windows.intro();
+    case 1:
+        return windows.frame();
+    case 2:
+        return windows.firstPage();
+    case 3:
+        return windows.secondPage();
+    case 4:
+        return windows.result();
+    case 5:
+        return windows.browser();
+    default:
+        throw std::out_of_range("no window " + name.toStdString());
+    }
+}
