@@ -186,8 +186,20 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
             // The engine's view replaces the frame's native window.
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
-            if (store == StorePage::Shown)
-                QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(), 60000);
+            if (store == StorePage::Shown) {
+                // The view takes the frame's native window over as it first draws: wait for one
+                // window that shows the page, the same one three looks in a row.
+                X11Session::WindowId seen = 0;
+                int steady = 0;
+                const auto shownSteadily = [&] {
+                    const X11Session::WindowId now = showsTheStorePage() ? onlyWindow() : 0;
+                    steady = (now && now == seen) ? steady + 1 : 0;
+                    seen = now;
+                    return steady >= 3;
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(shownSteadily(), 60000);
+                frame = seen;
+            }
             if (store == StorePage::Dialog)
                 QTRY_VERIFY_WITH_TIMEOUT(!m_x11.windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");
