@@ -197,10 +197,22 @@ private slots:
             QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
             // The engine's view replaces the frame's native window; on Wayland the new one shows
-            // once the compositor has configured it, so the page may come and go meanwhile.
-            if (store == StorePage::Shown)
-                QVERIFY(QTest::qWaitFor([this] { return showsTheStorePage(); }, 60000));
+            // once the compositor has configured it.
             QTRY_VERIFY_WITH_TIMEOUT((frame = onlyWindow()) != 0, 30000);
+            if (store == StorePage::Shown) {
+                // The view takes the frame's native window over as it first draws: wait for one
+                // window that shows the page, the same one three looks in a row.
+                DesktopSession::WindowId seen = 0;
+                int steady = 0;
+                const auto shownSteadily = [&] {
+                    const DesktopSession::WindowId now = showsTheStorePage() ? onlyWindow() : 0;
+                    steady = (now && now == seen) ? steady + 1 : 0;
+                    seen = now;
+                    return steady >= 3;
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(shownSteadily(), 60000);
+                frame = seen;
+            }
             if (store == StorePage::Dialog)
                 QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->windowsTitled(kPageDialog).isEmpty(), 60000);
             QVERIFY2(helpersRunning(), "no web engine helper process in the program's session");

@@ -82,8 +82,8 @@ private:
 };
 
 // Stands in where the engine cannot be loaded: an empty area that opens nothing. The user has
-// been told why, so an address asked for is no failure of its own (deliberate behaviour: the same
-// for Enter and for the list).
+// been told why, so an address asked for is no failure of its own: see ARCHITECTURE.md,
+// deliberate behaviour 18.
 class NoEngineBrowser final : public WebBrowser
 {
 public:

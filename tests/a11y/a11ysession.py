@@ -27,6 +27,17 @@ POLL_INTERVAL = 0.02
 pyatspi = None  # imported once the private X server and bus exist
 
 
+
+def stop_process(process):
+    """Ends a process of ours: asked first, killed if it does not go."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
 class Failure(Exception):
     pass
 
@@ -207,13 +218,7 @@ class Program:
         return poll("the program on the accessibility bus", find)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
 
 # --- the accessible tree ---------------------------------------------------------------------

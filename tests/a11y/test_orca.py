@@ -34,7 +34,7 @@ import time
 
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
                          end_all_descendants, is_child_window, load_expected, make_plan, poll,
-                         role, score_of, walk)
+                         role, score_of, stop_process, walk)
 
 SKIP = 77
 # Orca and the program share two cores with everything else on a loaded machine.
@@ -242,13 +242,7 @@ class Orca:
               "Orca found a speech server: it must only log what it says")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
 
 class ListeningWalk:

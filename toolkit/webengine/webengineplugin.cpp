@@ -109,7 +109,7 @@ public:
         if (!url.isValid())
             return false;
         // A page whose script never yields holds up every navigation of its own: the next address
-        // goes to a page of its own, on a renderer of its own.
+        // goes to a page of its own (ARCHITECTURE.md, deliberate behaviour 26).
         if (m_used && m_signOfLife.unresponsive())
             showFreshPage();
         m_used = true;
