@@ -87,6 +87,7 @@ struct Module
     wl_listener destroyed{};
     std::map<weston_view *, std::unique_ptr<Tracked>> tracked;
     uint64_t lastId = 0;
+    std::map<Connection *, std::unique_ptr<Connection>> connections;
     std::vector<Connection *> waiting;
     weston_output *painted = nullptr; // whose repaints the waiting commands wait for
     wl_listener frame{};
@@ -292,7 +293,7 @@ void finish(Connection *connection)
     if (connection->source)
         wl_event_source_remove(connection->source);
     close(connection->fd);
-    delete connection;
+    connection->module->connections.erase(connection); // frees it
 }
 
 void answer(Connection *connection, const std::string &text)
@@ -377,11 +378,22 @@ int incoming(int fd, uint32_t, void *data)
     const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0)
         return 0;
-    auto *connection = new Connection{module, client, nullptr, {}, {}};
+    auto owned = std::make_unique<Connection>();
+    Connection *connection = owned.get();
+    connection->module = module;
+    connection->fd = client;
+    module->connections[connection] = std::move(owned);
     connection->source =
         wl_event_loop_add_fd(wl_display_get_event_loop(module->compositor->wl_display), client,
                              WL_EVENT_READABLE, readable, connection);
     return 0;
+}
+
+// The module as weston loaded it, there until the compositor goes.
+std::unique_ptr<Module> &loaded()
+{
+    static std::unique_ptr<Module> module;
+    return module;
 }
 
 void compositorGone(wl_listener *listener, void *)
@@ -390,8 +402,9 @@ void compositorGone(wl_listener *listener, void *)
     for (auto &[view, tracked] : module->tracked)
         wl_list_remove(&tracked->destroyed.link);
     module->tracked.clear();
-    for (Connection *connection : module->waiting)
-        finish(connection);
+    module->waiting.clear();
+    while (!module->connections.empty())
+        finish(module->connections.begin()->first);
     if (module->painted)
         wl_list_remove(&module->frame.link);
     if (module->idle)
@@ -400,7 +413,7 @@ void compositorGone(wl_listener *listener, void *)
     close(module->listener);
     unlink(module->path.c_str());
     weston_seat_release(&module->seat);
-    delete module;
+    loaded().reset();
 }
 
 bool listenOn(Module *module)
@@ -427,14 +440,15 @@ bool listenOn(Module *module)
 
 extern "C" WL_EXPORT int wet_module_init(weston_compositor *compositor, int *, char *[])
 {
-    auto *module = new Module;
+    loaded() = std::make_unique<Module>();
+    Module *module = loaded().get();
     module->compositor = compositor;
     const char *path = std::getenv("ROSEQUILL_WESTON_CONTROL");
     module->path = path ? path : "";
     if (!listenOn(module)) {
         if (module->listener >= 0)
             close(module->listener);
-        delete module;
+        loaded().reset();
         return -1;
     }
     weston_seat_init(&module->seat, compositor, "default");

@@ -37,7 +37,8 @@ weston_pid="" command_pid=""
 cleanup() {
     local status=$?
     if [[ -n $command_pid ]] && kill -0 "$command_pid" 2>/dev/null; then
-        kill -TERM "$command_pid" 2>/dev/null || true
+        # Stopped from outside: the command and all it started go first.
+        kill -TERM -- "-$command_pid" 2>/dev/null || true
         wait "$command_pid" 2>/dev/null || true
     fi
     if [[ -n $weston_pid ]]; then
@@ -58,8 +59,11 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+# Ended by a signal, the script still cleans up: the signals that end a test's run.
 trap 'exit 143' TERM
 trap 'exit 130' INT
+trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 export XDG_RUNTIME_DIR=$runtime
 export ROSEQUILL_WESTON_CONTROL=$runtime/control
@@ -101,7 +105,7 @@ fi
 
 export WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland
 status=0
-dbus-run-session -- "$@" &
+setsid dbus-run-session -- "$@" &
 command_pid=$!
 wait "$command_pid" || status=$?
 exit "$status"
