@@ -12,15 +12,15 @@ import os
 import socket
 import sys
 
-# Evdev codes of the keys the tests press, by their X keysym names.
+# Evdev codes of the keys the tests press, by their X keysym names (linux/input-event-codes.h);
+# the letters by their rows on the keyboard.
 KEYS = {
     "Tab": 15, "Return": 28, "KP_Enter": 96, "space": 57, "Escape": 1, "Delete": 111,
     "BackSpace": 14, "Up": 103, "Down": 108, "Left": 105, "Right": 106,
     "alt": 56, "ctrl": 29, "shift": 42,
-    **{letter: code for letter, code in zip(
-        "qwertyuiop", range(16, 26))},
-    **{letter: code for letter, code in zip("asdfghjkl", range(30, 39))},
-    **{letter: code for letter, code in zip("zxcvbnm", range(44, 51))},
+    **dict(zip("qwertyuiop", range(16, 26))),
+    **dict(zip("asdfghjkl", range(30, 39))),
+    **dict(zip("zxcvbnm", range(44, 51))),
 }
 
 
