@@ -253,6 +253,17 @@ std::string fixed(double value)
     return text;
 }
 
+// What a run measured, as its log line gives it: its values with their units, or why it failed.
+std::string outcome(const bench::Measured &measured)
+{
+    if (!measured.failure.empty())
+        return measured.failure;
+    std::string text;
+    for (const auto &[unit, value] : measured.values)
+        text += (text.empty() ? "" : ", ") + fixed(value) + " " + unit;
+    return text;
+}
+
 // How long the process ran, from its spawn until the runner saw it end, in ms.
 double lifetimeMs(const Run &run)
 {
@@ -348,11 +359,7 @@ bench::Measured startupRun(const Options &options, const std::string &binary)
         measured.values = {{"ms", ((*frame)[0] - run.spawnedAt) / 1e6},
                            {"MiB", (*frame)[1] / 1024.0}};
     logLine("start-up %s: %s; %s", binary.c_str(),
-            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
-                                        fixed(measured.values[1].second) + " MiB")
-                                           .c_str()
-                                     : measured.failure.c_str(),
-            usageText(run).c_str());
+            outcome(measured).c_str(), usageText(run).c_str());
     return measured;
 }
 
@@ -573,11 +580,7 @@ bench::Measured loadAndPeak(const Run &run, const std::string &who)
     else
         measured.values = {{"ms", (*load)[0] / 1e6}, {"MiB", (*peak)[0] / 1024.0}};
     logLine("store page %s: %s; %s", who.c_str(),
-            measured.failure.empty() ? (fixed(measured.values[0].second) + " ms, " +
-                                        fixed(measured.values[1].second) + " MiB")
-                                           .c_str()
-                                     : measured.failure.c_str(),
-            usageText(run).c_str());
+            outcome(measured).c_str(), usageText(run).c_str());
     return measured;
 }
 
