@@ -38,11 +38,7 @@ public:
         navigations << address;
         busy = script.busyAfterNavigate;
     }
-    void Stop() override
-    {
-        ++stops;
-        busy = false;
-    }
+    void Stop() override { busy = false; }
     QString LocationName() const override
     {
         if (script.failLocationName)
@@ -66,6 +62,5 @@ public:
 
     Script script;
     bool busy = false;
-    int stops = 0;
     QStringList navigations;
 };

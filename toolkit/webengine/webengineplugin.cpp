@@ -92,7 +92,6 @@ public:
 
     ~WebEngineBrowser() override
     {
-        QObject::disconnect(m_view.get(), nullptr, &m_receiver, nullptr);
         if (m_page && m_page->isDialogOpen()) {
             // The view must outlive the dialog's call: out of the window now, deleted after it.
             m_view->hide();
