@@ -6,7 +6,7 @@
 # an install, but the program in /usr/games; it has no maintainer scripts; its control fields
 # carry maintainer, section, description and the dependencies found from the shared libraries;
 # its changelog is of its version; and the program starts from the unpacked package.
-#   deb.sh BUILD_DIR
+#   deb.sh BUILD_DIR DEB_DIR (where the package test fixture built it)
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,7 +19,7 @@ fail() {
     status=1
 }
 
-build_deb "$build" "$tmp/out"
+built_deb "$2"
 
 # Files and links in the package, relative to /usr, against a plain install.
 dpkg-deb -c "$deb" >"$tmp/contents"

@@ -2,17 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The Rosequill developers
 # SPDX-License-Identifier: MIT
 
-# Builds the Debian package and runs lintian on it with every tag shown. Errors (E:) and
+# Runs lintian with every tag shown on the Debian package that the package test fixture built. Errors (E:) and
 # warnings (W:) fail the test; infos (I:) and pedantic notes (P:) are listed in the README.
-#   lintian.sh BUILD_DIR
+#   lintian.sh DEB_DIR
 set -uo pipefail
-build=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/debfile.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
-build_deb "$build" "$tmp/out" || exit 1
+built_deb "$1" || exit 1
 output=$(lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1)
 status=$?
 echo "$output"
