@@ -45,13 +45,8 @@ private slots:
             if (xvfb.isEmpty())
                 QSKIP("xvfb-run is not installed");
             // A session bus of its own, as on a desktop, so that Qt does not autolaunch one.
-            QStringList arguments{"--", xvfb, "-a"};
-            // The sanitizer build keeps the session's GL driver loaded for its leak check.
-            if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
-                arguments << "env"
-                          << "LD_PRELOAD=" + preload;
             session.start(QStringLiteral(ROSEQUILL_DBUS_RUN_SESSION),
-                          arguments << helper << "--store-address" << server.url("/slow"));
+                          {"--", xvfb, "-a", helper, "--store-address", server.url("/slow")});
         } else {
             session.start(helper, {"--store-address", server.url("/slow")});
         }

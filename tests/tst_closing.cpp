@@ -255,9 +255,6 @@ private:
         environment.insert("QT_STYLE_OVERRIDE", "fusion");
         environment.insert("QT_FONT_DPI", "96");
         environment.insert("QT_SCALE_FACTOR", "1");
-        // The sanitizer build keeps the GL driver loaded for its leak check.
-        if (const QString preload = QStringLiteral(ROSEQUILL_X11_PRELOAD); !preload.isEmpty())
-            environment.insert("LD_PRELOAD", preload);
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         // A session of its own: whatever it starts can be found, and nothing escapes the test.

@@ -166,7 +166,6 @@ bool X11Session::click(WindowId window, const QPoint &point) const
     QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.remove(QStringLiteral("LD_PRELOAD"));
     xdotool.setProcessEnvironment(environment);
     xdotool.start(QStringLiteral("xdotool"),
                   {"mousemove", "--window", QString::number(window), QString::number(point.x()),
