@@ -6,6 +6,8 @@
 #include "forms/windowdefinitions.h"
 #include "resources/heart.h"
 #include "toolkit/controls.h"
+#include "toolkit/firstpaint.h"
+#include "toolkit/openglsharing.h"
 #include "toolkit/runtimeerror.h"
 
 namespace {
@@ -67,6 +69,9 @@ void IntroWindow::createControls(QWidget *client)
     connect(static_cast<QPushButton *>(takeTest), &QPushButton::clicked, this,
             tk::guarded([this] { Command1_Click(); }));
     takeTest->setFocus();
+    // The frame it leads to is ready for OpenGL from its creation: the GL driver loads while
+    // the user reads this window, not in the click (deliberate behaviour 11).
+    tk::afterFirstPaint(client, tk::shareOpenGLContexts);
 }
 
 void IntroWindow::Command1_Click()

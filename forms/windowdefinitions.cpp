@@ -16,16 +16,16 @@ constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 
 // One row a window. A window without a caption has a name for screen readers of its own, never
 // shown; a child without an icon of its own shows a blank one (ARCHITECTURE.md, deliberate
-// behaviour 14).
+// behaviour 14). The frame holds the browser window's web view (deliberate behaviour 11).
 // clang-format off
 const std::array<tk::WindowDefinition, 6> kWindows{{
-    // name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child
-    {"Form1",      "Rosequill", "",                    {7695, 3750},   BorderStyle::Sizable,     true,  true,  false,    &rq::heartIcon, tk::kDefaultFont, false},
-    {"MDIForm1",   "Rosequill", "",                    {9135, 6210},   BorderStyle::Sizable,     true,  true,  true,     &rq::heartIcon, tk::kDefaultFont, false},
-    {"Form2",      "Form2",     "",                    {8055, 11010},  BorderStyle::FixedSingle, false, false, false,    nullptr,        tk::kDefaultFont, true},
-    {"Form3",      "",          "Questions 6 to 10",   {7845, 10770},  BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, tk::kDefaultFont, true},
-    {"Form4",      "",          "Your result",         {7980, 6750},   BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, kResultFont,      true},
-    {"frmBrowser", "",          "Gift store browser",  {10860, 7575},  BorderStyle::Sizable,     true,  true,  true,     nullptr,        tk::kDefaultFont, true},
+    // name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  web view
+    {"Form1",      "Rosequill", "",                    {7695, 3750},   BorderStyle::Sizable,     true,  true,  false,    &rq::heartIcon, tk::kDefaultFont, false, false},
+    {"MDIForm1",   "Rosequill", "",                    {9135, 6210},   BorderStyle::Sizable,     true,  true,  true,     &rq::heartIcon, tk::kDefaultFont, false, true},
+    {"Form2",      "Form2",     "",                    {8055, 11010},  BorderStyle::FixedSingle, false, false, false,    nullptr,        tk::kDefaultFont, true,  false},
+    {"Form3",      "",          "Questions 6 to 10",   {7845, 10770},  BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, tk::kDefaultFont, true,  false},
+    {"Form4",      "",          "Your result",         {7980, 6750},   BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, kResultFont,      true,  false},
+    {"frmBrowser", "",          "Gift store browser",  {10860, 7575},  BorderStyle::Sizable,     true,  true,  true,     nullptr,        tk::kDefaultFont, true,  false},
 }};
 // clang-format on
 } // namespace

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-// The browser engine readied while the result window is up: not before it is on screen, not at
-// all where a stand-in takes the plugin's place, and the store then opens on it as usual. Each
-// case looks at what the process has mapped, so each runs in a fresh process of its own, and this
-// test does not link the engine.
+// What is readied ahead of the window that needs it: OpenGL once the intro window is on screen
+// (for the frame, which will hold the engine's view), the browser engine while the result window
+// is up: neither before its window is on screen, the engine not at all where a stand-in takes the
+// plugin's place, and the store then opens on it as usual. Each case looks at what the process
+// has mapped, so each runs in a fresh process of its own, and this test does not link the engine.
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
@@ -12,6 +13,7 @@
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "forms/introwindow.h"
 #include "forms/resultwindow.h"
 
 #include "toolkit/webbrowser.h"
@@ -79,10 +81,8 @@ private slots:
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
-        QVERIFY(!QOpenGLContext::globalShareContext());
 
         QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
-        QVERIFY(QOpenGLContext::globalShareContext());
         // Readied, not started: no browser window and no view of the engine yet.
         QVERIFY(!w.peek(QStringLiteral("frmBrowser")));
         for (QWidget *widget : QApplication::allWidgets())
@@ -107,7 +107,22 @@ private slots:
         QTRY_VERIFY(passed);
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
+    }
+
+    void openGLReadiedOnceTheIntroIsOnScreen()
+    {
+        IntroWindow &intro = m_program->windows->intro();
+        intro.load();
+        PaintWatch painted(intro.client());
         QVERIFY(!QOpenGLContext::globalShareContext());
+        m_program->start();
+        QTRY_VERIFY_WITH_TIMEOUT(painted.painted, kEngineWaitMs);
+        QVERIFY(!QOpenGLContext::globalShareContext());
+        QTRY_VERIFY(QOpenGLContext::globalShareContext());
+        // OpenGL is not the engine: nothing of that through the question pages.
+        QVERIFY(m_program->walkTo(State::SecondPage));
+        QVERIFY(!mapped(kPlugin));
+        QVERIFY(!mapped(kEngine));
     }
 
     void closedWhileReadying()
@@ -133,6 +148,7 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::newRow("readied once the result is on screen") << "readiedOnceTheResultIsOnScreen";
         QTest::newRow("nothing for a stand-in") << "nothingForAStandIn";
+        QTest::newRow("OpenGL once the intro is on screen") << "openGLReadiedOnceTheIntroIsOnScreen";
         QTest::newRow("closed while readying") << "closedWhileReadying";
     }
 

@@ -3,9 +3,13 @@
 
 #include "openglsharing.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformbackingstore.h>
 
 #include <memory>
 
@@ -30,6 +34,12 @@ void releaseSharedContext()
         qt_gl_set_global_share_context(nullptr);
     sharedContext().reset();
 }
+
+bool openGLWorks()
+{
+    const QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    return context && context->isValid();
+}
 } // namespace
 
 void shareOpenGLContexts()
@@ -44,6 +54,32 @@ void shareOpenGLContexts()
     qt_gl_set_global_share_context(context.get());
     sharedContext() = std::move(context);
     qAddPostRoutine(releaseSharedContext);
+}
+
+void prepareForOpenGL(QWidget *topLevel)
+{
+    shareOpenGLContexts();
+    if (!openGLWorks() || topLevel->internalWinId())
+        return;
+    // Makes the widget's QWindow without its native window, which show() creates with this type.
+    topLevel->setAttribute(Qt::WA_NativeWindow);
+    topLevel->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
+}
+
+void composeThroughOpenGL(QWidget *widget)
+{
+    // Qt sets up composing through OpenGL only for a window that holds an OpenGL widget when its
+    // native window is made; for one that gets such a widget later, it makes a new native window.
+    // A window made ready for OpenGL gets its composition here instead, through the platform
+    // backing store (Qt's platform API, as Debian 12's Qt 6.4 has it).
+    QWidget *topLevel = widget->window();
+    const QWindow *window = topLevel->windowHandle();
+    QBackingStore *store = topLevel->backingStore();
+    if (!window || window->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle() ||
+        store->handle()->rhi())
+        return;
+    store->handle()->setRhiConfig(
+        QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
 }
 
 } // namespace tk

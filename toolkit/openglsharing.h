@@ -3,13 +3,25 @@
 
 #pragma once
 
+class QWidget;
+
 namespace tk {
 
 // The web engine draws through OpenGL contexts that share their resources with one global
 // context. Qt::AA_ShareOpenGLContexts set before the application makes Qt create that context
-// during start-up, which loads the GL driver before the first window; this creates it when the
-// engine is about to load instead. Does nothing once the context exists, or where OpenGL is not
-// available (the engine then composites in software).
+// during start-up, which loads the GL driver before the first window; this creates it later, when
+// called (ARCHITECTURE.md, deliberate behaviour 11). Does nothing once the context exists, or
+// where OpenGL is not available (the engine then composites in software).
 void shareOpenGLContexts();
+
+// Before `topLevel`'s native window exists: makes it one that OpenGL can draw into, where OpenGL
+// works. A window holding the engine's view needs that, and Qt replaces a native window made
+// without it when the view moves in: the window manager and the user would see one window go and
+// another come, not maximized any more. The window still paints in software until then.
+void prepareForOpenGL(QWidget *topLevel);
+
+// Right before the engine's view moves into `widget`'s window: that window composes its contents
+// through OpenGL from now on, in the native window prepareForOpenGL() made ready for it.
+void composeThroughOpenGL(QWidget *widget);
 
 } // namespace tk

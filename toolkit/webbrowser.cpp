@@ -3,6 +3,7 @@
 
 #include "webbrowser.h"
 
+#include "firstpaint.h"
 #include "openglsharing.h"
 
 #include "browserengine.h"
@@ -36,11 +37,11 @@ class EngineBrowser final : public WebBrowser
 public:
     EngineBrowser(QWidget *parent, BrowserEnginePlugin &plugin) : WebBrowser(parent)
     {
+        // Before the view moves in, which would otherwise replace the window's native window.
+        composeThroughOpenGL(this);
         m_engine = plugin.createEngine(this, [this] { emit DownloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
-        m_topLevel = window();
-        m_topLevel->installEventFilter(this);
     }
 
     // The engine goes while this control is still whole: its view never outlives it.
@@ -56,19 +57,6 @@ public:
     bool Busy() const override { return m_engine->busy(); }
 
 protected:
-    // The engine's view renders through OpenGL, and a window that was already on screen
-    // without it gets a new native window when the view moves in. That loses the keyboard
-    // focus where no window manager gives it back: take it back, unless another window has it.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_topLevel && event->type() == QEvent::WinIdChange) {
-            const QWidget *active = QApplication::activeWindow();
-            if (m_topLevel->isVisible() && (!active || active == m_topLevel))
-                m_topLevel->activateWindow();
-        }
-        return WebBrowser::eventFilter(watched, event);
-    }
-
     // No layout: a layout would give the control the view's minimum size, and the window sizes
     // it freely, down to nothing.
     void resizeEvent(QResizeEvent *event) override
@@ -78,7 +66,6 @@ protected:
 
 private:
     std::unique_ptr<BrowserEngine> m_engine;
-    QPointer<QWidget> m_topLevel;
 };
 
 // Stands in where the engine cannot be loaded: an empty area that opens nothing. The user has
@@ -115,11 +102,13 @@ PluginLoad loadPlugin(const QStringList &directories)
         if (auto *plugin = qobject_cast<BrowserEnginePlugin *>(instance))
             return {plugin, {}};
         const QString where = QDir::toNativeSeparators(
-            loader.fileName().isEmpty() ? QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME))
-                                        : loader.fileName());
-        failures << (instance ? QStringLiteral("%1: not this program's web engine (another version?)")
-                                    .arg(where)
-                              : QStringLiteral("%1: %2").arg(where, loader.errorString()));
+            loader.fileName().isEmpty()
+                ? QDir(directory).filePath(QStringLiteral(TK_BROWSER_PLUGIN_NAME))
+                : loader.fileName());
+        failures << (instance
+                         ? QStringLiteral("%1: not this program's web engine (another version?)")
+                               .arg(where)
+                         : QStringLiteral("%1: %2").arg(where, loader.errorString()));
     }
     return {nullptr, failures.join(QLatin1Char('\n'))};
 }
@@ -157,9 +146,8 @@ void reportEngineFailure(QWidget *control, const QString &reason)
         return;
     engineFailureReported() = true;
     // Once the window that holds the control is up, so the message stands beside it.
-    QTimer::singleShot(0, control, [control, reason] {
-        currentFailureReporter()(control->window(), reason);
-    });
+    QTimer::singleShot(0, control,
+                       [control, reason] { currentFailureReporter()(control->window(), reason); });
 }
 
 // The factory on the plugin; with no directories, the program's own.
@@ -207,28 +195,6 @@ bool &prepared()
     return done;
 }
 
-// Watches a widget for its first paint, then goes.
-class FirstPaintWatch final : public QObject
-{
-public:
-    explicit FirstPaintWatch(QWidget *widget) : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Paint) {
-            // After this paint has reached the screen.
-            QTimer::singleShot(0, qApp, prepareWebBrowser);
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 WebBrowser *createWebBrowser(QWidget *parent)
@@ -265,7 +231,7 @@ void prepareWebBrowser()
 
 void prepareWebBrowserOncePainted(QWidget *widget)
 {
-    new FirstPaintWatch(widget);
+    afterFirstPaint(widget, prepareWebBrowser);
 }
 
 QStringList webBrowserPluginDirectories(const QString &executableDirectory)

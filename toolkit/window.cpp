@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "accessibility.h"
+#include "openglsharing.h"
 #include "runtimeerror.h"
 #include "twips.h"
 
@@ -116,6 +117,8 @@ void Window::createContainer()
         // Closing a window unloads it, as closing a child does (deliberate behaviour 9).
         client->setAttribute(Qt::WA_DeleteOnClose);
         m_client = client.get();
+        if (m_definition.holdsWebView)
+            prepareForOpenGL(client.get());
         m_topLevel = std::move(client);
         sizeClient();
         container = m_topLevel.get();

@@ -43,6 +43,9 @@ struct WindowDefinition
     QIcon (*icon)() = nullptr; // null: none of its own
     FontSpec font = kDefaultFont;
     bool mdiChild = false;
+    // A top-level whose native window is ready for the web engine's view from the start
+    // (openglsharing.h).
+    bool holdsWebView = false;
 };
 
 // What windows need from the program that holds them.
