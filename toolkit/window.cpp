@@ -7,6 +7,7 @@
 #include "openglsharing.h"
 #include "runtimeerror.h"
 #include "twips.h"
+#include "waylandframes.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -75,6 +76,7 @@ void Window::load()
     if (isLoaded())
         return;
     installAccessibility();
+    guardWaylandWindows();
     m_dpi = logicalDpi();
     m_shownSinceLoad = false;
     m_controls.clear();
