@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -29,6 +30,15 @@ public:
     // The top-level windows on screen titled exactly `title`, oldest first.
     virtual QList<WindowId> windowsTitled(const QString &title) const = 0;
     virtual QSize size(WindowId window) const = 0;
+    // Where the window's client area is on the screen.
+    virtual QRect geometry(WindowId window) const = 0;
+    // Whether a window manager (or compositor) places and sizes the windows.
+    virtual bool managesWindows() const = 0;
+    // As the window manager (or compositor) has it; false without one.
+    virtual bool isMaximized(WindowId window) const = 0;
+    // What the title bar's restore button asks of the window manager; false where the desktop
+    // leaves that to the program itself (Wayland, where the program draws its title bars).
+    virtual bool restore(WindowId window) const = 0;
     virtual void moveResize(WindowId window, const QPoint &position, const QSize &size) const = 0;
     // A left click at a point of the window, as from a real pointer.
     virtual bool click(WindowId window, const QPoint &point) const = 0;

@@ -78,7 +78,8 @@ QList<WaylandSession::Window> WaylandSession::windows() const
         Window window;
         bool valid = false;
         window.id = fields[0].toULongLong(&valid);
-        window.size = {fields[3].toInt(), fields[4].toInt()};
+        window.geometry = {fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
+                           fields[4].toInt()};
         window.title = fields.mid(5).join(QLatin1Char(' '));
         if (valid)
             found << window;
@@ -98,11 +99,21 @@ QList<DesktopSession::WindowId> WaylandSession::windowsTitled(const QString &tit
 
 QSize WaylandSession::size(WindowId id) const
 {
+    return geometry(id).size();
+}
+
+QRect WaylandSession::geometry(WindowId id) const
+{
     for (const Window &window : windows()) {
         if (window.id == id)
-            return window.size;
+            return window.geometry;
     }
     return {};
+}
+
+bool WaylandSession::isMaximized(WindowId window) const
+{
+    return command(QStringLiteral("state ") + number(window)) == QLatin1String("maximized");
 }
 
 void WaylandSession::moveResize(WindowId window, const QPoint &position, const QSize &size) const

@@ -19,6 +19,10 @@ public:
 
     QList<WindowId> windowsTitled(const QString &title) const override;
     QSize size(WindowId window) const override;
+    QRect geometry(WindowId window) const override;
+    bool managesWindows() const override { return true; }
+    bool isMaximized(WindowId window) const override;
+    bool restore(WindowId) const override { return false; }
     void moveResize(WindowId window, const QPoint &position, const QSize &size) const override;
     bool click(WindowId window, const QPoint &point) const override;
     void requestClose(WindowId window) const override;
@@ -29,7 +33,7 @@ private:
     struct Window
     {
         WindowId id = 0;
-        QSize size;
+        QRect geometry;
         QString title;
     };
     QList<Window> windows() const;

@@ -5,6 +5,7 @@
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -54,7 +55,7 @@ QString titleOf(Display *display, Window window)
 }
 } // namespace
 
-X11Session::X11Session() = default;
+X11Session::X11Session(WindowManager windowManager) : m_windowManager(windowManager) {}
 
 namespace {
 void stop(QProcess &process)
@@ -81,6 +82,7 @@ QString startAndReadLine(QProcess &process, const QString &program, const QStrin
 X11Session::~X11Session()
 {
     m_client.reset();
+    stop(m_manager);
     stop(m_bus);
     stop(m_server);
 }
@@ -115,7 +117,43 @@ bool X11Session::start(const QSize &screen)
         return false;
     }
     XSetErrorHandler(ignoreErrors);
-    return true;
+    return m_windowManager == WindowManager::Absent || startWindowManager();
+}
+
+bool X11Session::startWindowManager()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    addTo(environment);
+    m_manager.setProcessEnvironment(environment);
+    m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_manager.setStandardOutputFile(QProcess::nullDevice());
+    // Its own configuration directory: none of the machine's menus or settings.
+    m_manager.start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!m_manager.waitForStarted()) {
+        m_error = QStringLiteral("openbox did not start: ") + m_manager.errorString();
+        return false;
+    }
+    // Ready once it names itself on the root window, as every EWMH window manager does.
+    Display *display = m_client->display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 200; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        const bool named =
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
+            count == 1;
+        if (data)
+            XFree(data);
+        if (named)
+            return true;
+        QThread::msleep(50);
+    }
+    m_error = QStringLiteral("openbox did not take over the screen");
+    return false;
 }
 
 void X11Session::addTo(QProcessEnvironment &environment) const
@@ -125,24 +163,51 @@ void X11Session::addTo(QProcessEnvironment &environment) const
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 }
 
-QList<X11Session::WindowId> X11Session::windowsTitled(const QString &title) const
+QList<X11Session::WindowId> X11Session::topLevels() const
 {
     QList<WindowId> found;
     Display *display = m_client->display;
+    if (m_windowManager != WindowManager::Absent) {
+        // The window manager frames every window; it lists the programs' own.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display),
+                               XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+            data) {
+            const auto *windows = reinterpret_cast<const unsigned long *>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                found << windows[i];
+            XFree(data);
+        }
+        return found;
+    }
     Window root = 0;
     Window parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return found;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && titleOf(display, children[i]) == title)
-            found << children[i];
-    }
+    for (unsigned int i = 0; i < count; ++i)
+        found << children[i];
     if (children)
         XFree(children);
+    return found;
+}
+
+QList<X11Session::WindowId> X11Session::windowsTitled(const QString &title) const
+{
+    QList<WindowId> found;
+    Display *display = m_client->display;
+    for (const WindowId window : topLevels()) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable && titleOf(display, window) == title)
+            found << window;
+    }
     return found;
 }
 
@@ -152,6 +217,66 @@ QSize X11Session::size(WindowId window) const
     if (!XGetWindowAttributes(m_client->display, window, &attributes))
         return {};
     return {attributes.width, attributes.height};
+}
+
+QRect X11Session::geometry(WindowId window) const
+{
+    Display *display = m_client->display;
+    XWindowAttributes attributes;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, attributes.width, attributes.height};
+}
+
+bool X11Session::isMaximized(WindowId window) const
+{
+    if (!managesWindows())
+        return false;
+    Display *display = m_client->display;
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    bool isVertical = false;
+    bool isHorizontal = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const auto *states = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            isVertical = isVertical || states[i] == vertical;
+            isHorizontal = isHorizontal || states[i] == horizontal;
+        }
+        XFree(data);
+    }
+    return isVertical && isHorizontal;
+}
+
+bool X11Session::restore(WindowId window) const
+{
+    if (!managesWindows())
+        return false;
+    Display *display = m_client->display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // remove
+    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 1; // from a user's action
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return true;
 }
 
 void X11Session::moveResize(WindowId window, const QPoint &position, const QSize &size) const

@@ -9,16 +9,23 @@
 
 #include <memory>
 
-// A private desktop: an X server (Xvfb, no window manager) with a D-Bus session bus, as a
-// desktop has (without one, Qt programs start dbus-launch, which outlives them), and a client
-// of the server that does what a user and a window manager would: finds windows by title, moves and
-// sizes them, clicks (through xdotool, so the events come as from a real pointer) and asks windows
-// to close as a window manager's close button does (WM_DELETE_WINDOW). Xlib stays inside the .cpp:
-// its macros clash with Qt's.
+// A private desktop: an X server (Xvfb) with a D-Bus session bus, as a desktop has (without one,
+// Qt programs start dbus-launch, which outlives them), and a client of the server that does what
+// a user and a window manager would: finds windows by title, moves and sizes them, clicks
+// (through xdotool, so the events come as from a real pointer) and asks windows to close as a
+// window manager's close button does (WM_DELETE_WINDOW). With a window manager (Debian's
+// openbox), that manages the windows as on a desktop: it places, frames and maximizes them, and
+// restores them on request. Xlib stays inside the .cpp: its macros clash with Qt's.
 class X11Session : public DesktopSession
 {
 public:
-    X11Session();
+    enum class WindowManager
+    {
+        Absent,
+        Openbox
+    };
+
+    explicit X11Session(WindowManager windowManager = WindowManager::Absent);
     ~X11Session() override;
     X11Session(const X11Session &) = delete;
     X11Session &operator=(const X11Session &) = delete;
@@ -32,6 +39,11 @@ public:
 
     QList<WindowId> windowsTitled(const QString &title) const override;
     QSize size(WindowId window) const override;
+    QRect geometry(WindowId window) const override;
+    bool managesWindows() const override { return m_windowManager != WindowManager::Absent; }
+    // _NET_WM_STATE, both ways.
+    bool isMaximized(WindowId window) const override;
+    bool restore(WindowId window) const override;
     void moveResize(WindowId window, const QPoint &position, const QSize &size) const override;
     // Through the server's test extension.
     bool click(WindowId window, const QPoint &point) const override;
@@ -43,8 +55,13 @@ public:
 
 private:
     struct Client;
+    bool startWindowManager();
+    QList<WindowId> topLevels() const;
+
+    const WindowManager m_windowManager;
     QProcess m_server;
     QProcess m_bus;
+    QProcess m_manager;
     QString m_display;
     QString m_busAddress;
     QString m_error;

@@ -15,6 +15,7 @@
 //   click ID X Y               a left click at a point of the window; ok
 //   close ID                   the compositor's close request, as a title bar's button; ok
 //   place ID X Y WIDTH HEIGHT  moves the window and asks it for that size; ok
+//   state ID                   maximized or normal, as the compositor has configured it
 //   pixels ID                  what the window's pixels add up to: WIDTH HEIGHT SUM
 //   pixel ID X Y               one pixel's colour: RRGGBB
 // Positions are in the window's own geometry, the part the client calls its window (a
@@ -225,6 +226,8 @@ std::string run(Module *module, const std::string &line)
         weston_desktop_surface_close(window.desktop);
         return "ok";
     }
+    if (command == "state")
+        return weston_desktop_surface_get_maximized(window.desktop) ? "maximized" : "normal";
     if (command == "click") {
         int x = 0;
         int y = 0;
