@@ -170,6 +170,41 @@ private slots:
         }
     }
 
+    // A window that opens maximized, restored by the user: its client area as defined, also when
+    // it was minimized first.
+    void restoredToItsDesignSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("minimizedFirst");
+        for (const char *name : {"MDIForm1", "frmBrowser"}) {
+            const char *role = programWindow(name).role;
+            QTest::addRow("%s, from maximized", role) << name << false;
+            // A Wayland client cannot bring back a top-level it minimized (see frameAndBrowser).
+            if (programWindow(name).child ||
+                QGuiApplication::platformName() != QLatin1String("wayland"))
+                QTest::addRow("%s, from minimized", role) << name << true;
+        }
+    }
+
+    void restoredToItsDesignSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, minimizedFirst);
+        m_program->start();
+        QVERIFY(m_program->walkTo(State::Store));
+        tk::Window &window = m_program->window(name);
+        QWidget *container = window.container();
+        QVERIFY(container->isMaximized());
+        QTRY_VERIFY(m_reported.reached(container, Qt::WindowMaximized));
+        if (minimizedFirst)
+            ask(container, Qt::WindowMinimized);
+        ask(container, Qt::WindowNoState);
+        const QSize design(window.px(programWindow(name).clientTwips.width()),
+                           window.px(programWindow(name).clientTwips.height()));
+        QTRY_COMPARE(window.client()->size(), design);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
 private:
     // Asks the window for the state and, where the window system decides, waits for its word.
     void ask(QWidget *window, Qt::WindowState state)

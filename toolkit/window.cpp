@@ -24,6 +24,18 @@ QIcon blankIcon()
     blank.fill(Qt::transparent);
     return QIcon(blank);
 }
+
+// A client area whose preferred size is the window's as defined: the size a child opened
+// maximized comes back to when the user restores it.
+class ClientArea final : public QWidget
+{
+public:
+    explicit ClientArea(QSize designSize) : m_designSize(designSize) {}
+    QSize sizeHint() const override { return m_designSize; }
+
+private:
+    const QSize m_designSize;
+};
 } // namespace
 
 Window::Window(WindowHost &host, const WindowDefinition &definition)
@@ -90,7 +102,7 @@ void Window::load()
 
 void Window::createContainer()
 {
-    auto client = std::make_unique<QWidget>();
+    auto client = std::make_unique<ClientArea>(clientSize());
     client->setObjectName(m_name);
     client->setFont(toQFont(m_definition.font));
 
@@ -147,13 +159,17 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QSize Window::clientSize() const
+{
+    return {px(m_definition.clientTwips.width()), px(m_definition.clientTwips.height())};
+}
+
 void Window::sizeClient()
 {
-    const QSize size(px(m_definition.clientTwips.width()), px(m_definition.clientTwips.height()));
     if (m_definition.border == BorderStyle::FixedSingle)
-        m_client->setFixedSize(size);
+        m_client->setFixedSize(clientSize());
     else
-        m_client->resize(size);
+        m_client->resize(clientSize());
 }
 
 void Window::onContainerDestroyed()

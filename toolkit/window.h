@@ -126,6 +126,8 @@ protected:
 
 private:
     void createContainer();
+    // The client area's size as defined, at the DPI the window was loaded with.
+    QSize clientSize() const;
     void sizeClient();
     void onContainerDestroyed();
     QObject *controlAt(int index);
