@@ -116,7 +116,7 @@ void BrowserWindow::Form_Load()
     tk::runSkippingFailure([this] { addressBox()->setEditText(m_startingAddress); });
     tk::runSkippingFailure([this] { addressBox()->addItem(addressBox()->currentText()); });
     tk::runSkippingFailure([this] { busyTimer()->start(); });
-    tk::runSkippingFailure([this] { webBrowser()->Navigate(m_startingAddress); });
+    tk::runSkippingFailure([this] { navigateTo(m_startingAddress); });
 }
 
 void BrowserWindow::Form_Resize()
@@ -133,16 +133,37 @@ void BrowserWindow::Form_Resize()
 void BrowserWindow::cboAddress_Click()
 {
     busyTimer()->start();
-    webBrowser()->Navigate(addressBox()->currentText());
+    navigateTo(addressBox()->currentText());
 }
 
 void BrowserWindow::cboAddress_KeyPress(QChar key)
 {
-    if (key == kEnter)
+    if (key == kEnter) {
         tk::runSkippingFailure([this] { cboAddress_Click(); });
+        return;
+    }
+    // Typing on: the box keeps the focus whatever loads.
+    m_pageAwaited = false;
     // As in every browser: a page that never finishes can always be given up.
-    else if (key == kEscape)
+    if (key == kEscape)
         tk::runSkippingFailure([this] { webBrowser()->Stop(); });
+}
+
+void BrowserWindow::navigateTo(const QString &address)
+{
+    webBrowser()->Navigate(address);
+    m_pageAwaited = true;
+}
+
+void BrowserWindow::focusPageIfAwaited()
+{
+    if (!m_pageAwaited)
+        return;
+    m_pageAwaited = false;
+    // Where the user left the window's focus in the address box, or where it has not gone yet.
+    const QWidget *focus = client()->focusWidget();
+    if (!focus || focus == addressBox() || addressBox()->isAncestorOf(focus))
+        webBrowser()->setFocus(Qt::OtherFocusReason);
 }
 
 void BrowserWindow::timTimer_Timer()
@@ -158,4 +179,5 @@ void BrowserWindow::timTimer_Timer()
 void BrowserWindow::brwWebBrowser_DownloadComplete()
 {
     tk::runSkippingFailure([this] { setCaption(webBrowser()->LocationName()); });
+    tk::runSkippingFailure([this] { focusPageIfAwaited(); });
 }

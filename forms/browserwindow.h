@@ -52,8 +52,14 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
+    // Starts the navigation the user asked for (the load, a choice, Enter).
+    void navigateTo(const QString &address);
+    // The page takes the keyboard focus once the user's own navigation has loaded it, unless
+    // they have moved on meanwhile (deliberate behaviour 29).
+    void focusPageIfAwaited();
 
     QString m_storeAddress;
     QString m_makerAddress;
     QString m_startingAddress;
+    bool m_pageAwaited = false;
 };

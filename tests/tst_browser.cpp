@@ -288,6 +288,41 @@ private slots:
         QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
+    // Deliberate behaviour 29: who has the keyboard once a page has loaded.
+    void pageTakesTheFocus_data()
+    {
+        QTest::addColumn<QString>("before"); // what the user does before the page has loaded
+        QTest::addColumn<bool>("pageFocused");
+        QTest::newRow("the window's own load, the box in focus") << "box" << true;
+        QTest::newRow("Enter in the box") << "enter" << true;
+        QTest::newRow("typing on in the box") << "type" << false;
+        QTest::newRow("a page that loads by itself") << "link" << false;
+    }
+
+    void pageTakesTheFocus()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, pageFocused);
+        BrowserWindow &window = open(kStore);
+        focus(window.addressBox());
+        if (before == "enter" || before == "type" || before == "link") {
+            m_browser->complete(QStringLiteral("Store home"));
+            QTRY_VERIFY(!window.busyTimer()->isActive());
+            focus(window.addressBox());
+        }
+        if (before == "enter")
+            QTest::keyClick(window.addressBox(), Qt::Key_Return);
+        if (before == "type") {
+            QTest::keyClick(window.addressBox(), Qt::Key_Return);
+            QTest::keyClicks(window.addressBox(), "x");
+        }
+        if (before == "link")
+            m_browser->busy = true;
+        m_browser->complete(QStringLiteral("Next page"));
+        QCOMPARE(window.webBrowser()->hasFocus(), pageFocused);
+        QCOMPARE(window.addressBox()->hasFocus(), !pageFocused);
+    }
+
     // Deliberate behaviour 18.
     void failingSteps_data()
     {

@@ -193,7 +193,7 @@ class Environment:
 
 
 class Program:
-    def __init__(self, environment, path):
+    def __init__(self, environment, path, arguments=()):
         env = dict(environment.env)
         env.update({"QT_QPA_PLATFORM": "xcb" if environment.display == "x11" else "wayland",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
@@ -203,7 +203,7 @@ class Program:
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
             # string checks take for an overflow on every start on X.
             env["ASAN_OPTIONS"] += ":strict_string_checks=0"
-        self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL)
+        self.process = subprocess.Popen([path, *arguments], env=env, stdout=subprocess.DEVNULL)
 
     def application(self):
         def find():

@@ -11,7 +11,9 @@ key presses sent to the X server, from a seeded random answer set, each key wait
 says about it, and the test checks what Orca says where it matters: each page as it opens with
 its first question and answer, the state of an answer once chosen, the arrow keys within a
 question, the result window with the score and rating the program's own scoring gives the
-chosen answers, and the browser window's address box with its label.
+chosen answers, the store's page by its title as it opens and its text by Orca's flat review,
+the browser window's address box with its label, and the page said again once Enter there has
+loaded it. The store is a page of a server of the test's own, on 127.0.0.1.
 
 With --display wayland it runs inside tests/wayland/session.sh --xwayland: the program is a
 client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
@@ -24,12 +26,16 @@ keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca c
 
 import argparse
 import contextlib
+import functools
+import http.server
 import os
 import random
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
@@ -42,8 +48,9 @@ SPEECH_TIMEOUT = 60.0
 POLL_INTERVAL = 0.05
 
 # What Orca logs of every utterance it generates. A key it echoes, or a character, is logged
-# with a space before the voice: those are what the user typed, not what Orca read.
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=[\w-]+)?(\s?)\{[^{}]*\}$")
+# with a space before the voice: those are what the user typed, not what Orca read. Flat review
+# logs its voice in a list.
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=[\w-]+)?(\s?)\[?\{[^{}]*\}\]?$")
 # Orca's last lines before it waits for events.
 READY = "ORCA: Starting ATSPI registry."
 NO_SPEECH_SERVER = "SPEECH: Not available"
@@ -79,8 +86,39 @@ exit 0
 '''
 
 
+STORE_TITLE = "Hollowbrook Gift Store"
+STORE_TEXT = "A dozen red roses for Valentine's Day."
+STORE_PAGE = (f"<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><title>{STORE_TITLE}"
+              f"</title></head><body><h1>Valentine specials</h1><p>{STORE_TEXT}</p>"
+              f"<p><a href='/'>More gifts</a></p></body></html>")
+# Orca's flat review, desktop layout: the next line (keypad 9).
+NEXT_LINE = "KP_Page_Up"
+
+
 class Skip(Exception):
     pass
+
+
+class StoreServer:
+    """The store's one page, on a loopback port of its own."""
+
+    def __init__(self):
+        self.directory = tempfile.TemporaryDirectory(prefix="rosequill-store-")
+        with open(os.path.join(self.directory.name, "index.html"), "w") as page:
+            page.write(STORE_PAGE)
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *arguments):
+                pass
+
+        handler = functools.partial(Quiet, directory=self.directory.name)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_port}/"
+
+    def stop(self):
+        self.server.shutdown()
+        self.directory.cleanup()
 
 
 class SpeechLog:
@@ -249,8 +287,9 @@ class ListeningWalk:
     """A blind keyboard user: every step a key press on the X server, every next step chosen
     from what Orca said about the last one."""
 
-    def __init__(self, environment, program_path, expected, log, rng):
+    def __init__(self, environment, program_path, expected, log, rng, store):
         self.environment = environment
+        self.store = store
         self.expected = expected
         self.log = log
         self.rng = rng
@@ -265,7 +304,8 @@ class ListeningWalk:
     def start(self):
         # The program first, its intro window up and focused: Orca reads the window that is
         # active when it starts, from the tree, whenever the program's first events went out.
-        self.program = Program(self.environment, self.program_path)
+        self.program = Program(self.environment, self.program_path,
+                               ["--store-address", self.store.url])
         self.tree = Tree(self.program.application())
         start = self.expected.button_text("Form1")
         self.wait_for_focus("the intro window's button in focus",
@@ -416,7 +456,9 @@ class ListeningWalk:
         self.log(f"Form4: score {total}, {rating!r}")
 
     def browser_window(self):
-        """The address box is read with its label, reached with Alt+A from elsewhere."""
+        """The store's page is said by its title as it opens, its text is read by flat review, the
+        address box is read with its label, reached with Alt+A, and the page is said again once
+        Enter there has loaded it."""
         def window_of(acc):
             while acc is not None and not is_child_window(acc):
                 acc = acc.parent
@@ -430,17 +472,35 @@ class ListeningWalk:
             return role(acc) == "combo box" or (role(acc) == "text" and acc.parent is not None
                                                 and role(acc.parent) == "combo box")
 
+        def said(text):
+            return lambda heard: [u for u in heard if text in u]
+
+        # Heard since the button was pressed.
+        self.hear("the store page's title as it opens", said(STORE_TITLE))
+        self.log(f"frmBrowser: heard {self.speech.since(self.mark)}")
         focused = self.wait_for_focus("the focus in the browser window", in_browser)
-        if in_address_box(focused):
-            self.press("Tab")
-            self.wait_for_focus("Tab leaves the address box",
-                                lambda a: in_browser(a) and not in_address_box(a))
+        check(not in_address_box(focused), "the address box kept the focus from the page")
+        self.read_page_text()
+
         label = self.expected.text("frmBrowser", "lblAddress")
         self.press("alt+a")
         heard = self.hear("the address box with its label",
                           lambda heard: [u for u in heard if bare(u).startswith(label)
                                          and "combo box" in u])
         self.log(f"frmBrowser: heard {heard}")
+        self.press("Return")
+        self.hear("the page loaded by Enter in the address box", said(STORE_TITLE))
+        self.log(f"frmBrowser: Enter, heard {self.speech.since(self.mark)}")
+
+    def read_page_text(self):
+        """Flat review, a line at a time, reaches the page's text."""
+        for _ in range(8):
+            self.press(NEXT_LINE)
+            heard = self.hear("the next line", lambda heard: heard)
+            if any(STORE_TEXT in u for u in heard):
+                self.log(f"frmBrowser: flat review read {heard}")
+                return
+        check(False, f"flat review did not reach the page's text {STORE_TEXT!r}")
 
     def stop(self):
         if self.program is not None:
@@ -464,6 +524,7 @@ def main():
 
     become_subreaper()
     environment = Environment(args.display)
+    store = StoreServer()
     walk_ = None
     status = 1
     try:
@@ -471,7 +532,7 @@ def main():
         environment.start()
         print(f"--- seed {seed} (ROSEQUILL_ORCA_SEED={seed} takes the same answers)", flush=True)
         walk_ = ListeningWalk(environment, args.program, expected,
-                              lambda line: print(line, flush=True), random.Random(seed))
+                              lambda line: print(line, flush=True), random.Random(seed), store)
         walk_.start()
         walk_.run()
         print("PASS", flush=True)
@@ -490,6 +551,7 @@ def main():
         if walk_ is not None and walk_.orca is not None and os.environ.get("ROSEQUILL_ORCA_LOG"):
             shutil.copy(walk_.orca.log_path, os.environ["ROSEQUILL_ORCA_LOG"])
         environment.runtime.cleanup()
+        store.stop()
     return status
 
 

@@ -17,7 +17,7 @@ import sys
 KEYS = {
     "Tab": 15, "Return": 28, "KP_Enter": 96, "space": 57, "Escape": 1, "Delete": 111,
     "BackSpace": 14, "Up": 103, "Down": 108, "Left": 105, "Right": 106,
-    "alt": 56, "ctrl": 29, "shift": 42,
+    "alt": 56, "ctrl": 29, "shift": 42, "KP_Page_Up": 73,
     **dict(zip("qwertyuiop", range(16, 26))),
     **dict(zip("asdfghjkl", range(30, 39))),
     **dict(zip("zxcvbnm", range(44, 51))),

@@ -3,17 +3,18 @@
 
 #include "guardedpage.h"
 #include "sandbox.h"
-#include "typedaddress.h"
 #include "toolkit/browserengine.h"
+#include "typedaddress.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineScript>
 #include <QUrl>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -31,6 +32,9 @@ constexpr int kNavigationStartTimeoutMs = 1000;
 // than that runs a script that never yields, or has no document yet.
 constexpr int kSignOfLifeIntervalMs = 500;
 constexpr int kUnresponsiveAfterMs = 1000;
+// How often and how long a screen reader's description of a page that has loaded is waited for.
+constexpr int kPageTreeWaitMs = 100;
+constexpr int kPageTreeWaits = 50;
 
 // Whether a page's renderer answers: a script in a world of our own (the page cannot see it) that
 // only has to come back. The answer may come after the page, or this, is gone.
@@ -83,7 +87,15 @@ public:
         QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                          [this] { navigationTakenUp(); });
         QObject::connect(m_view.get(), &QWebEngineView::loadFinished, &m_receiver,
-                         [loadFinished = std::move(loadFinished)] { loadFinished(); });
+                         [this, loadFinished = std::move(loadFinished)] {
+                             loadFinished();
+                             // After the window's own handling, which may give the page the
+                             // keyboard.
+                             m_pageAnnouncement.start();
+                         });
+        m_pageAnnouncement.setInterval(kPageTreeWaitMs);
+        QObject::connect(&m_pageAnnouncement, &QTimer::timeout, &m_receiver,
+                         [this] { announcePage(); });
         m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
         QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
                          [this] { m_signOfLife.ask(m_page); });
@@ -135,6 +147,46 @@ public:
     bool busy() const override { return m_navigationPending || m_page->isLoading(); }
 
 private:
+    // Tells a screen reader that the page has the keyboard, once the engine has described the
+    // page to it: the engine itself says so of an element of the page, never of the page as a
+    // whole, so a user would hear nothing of a page that has just opened. Tried a few times, as
+    // the description arrives after the load.
+    void announcePage()
+    {
+        if (!QAccessible::isActive() || !m_view->hasFocus() ||
+            ++m_announcementTries > kPageTreeWaits) {
+            stopAnnouncing();
+            return;
+        }
+        QAccessibleInterface *document =
+            describedPage(QAccessible::queryAccessibleInterface(m_view.get()));
+        if (!document)
+            return;
+        stopAnnouncing();
+        QAccessibleEvent focus(document, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    void stopAnnouncing()
+    {
+        m_pageAnnouncement.stop();
+        m_announcementTries = 0;
+    }
+
+    // The page's document under the view's interface, once it has content; null before.
+    static QAccessibleInterface *describedPage(QAccessibleInterface *node, int depth = 0)
+    {
+        if (!node || depth > 3)
+            return nullptr;
+        if (node->role() == QAccessible::WebDocument)
+            return node->childCount() > 0 ? node : nullptr;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *document = describedPage(node->child(i), depth + 1))
+                return document;
+        }
+        return nullptr;
+    }
+
     void showFreshPage()
     {
         QPointer<GuardedPage> previous = m_page;
@@ -160,6 +212,8 @@ private:
     QPointer<GuardedPage> m_page; // a child of the view
     QTimer m_startTimeout;
     QTimer m_signOfLifeTimer;
+    QTimer m_pageAnnouncement;
+    int m_announcementTries = 0;
     SignOfLife m_signOfLife;
     QObject m_receiver;
     bool m_navigationPending = false;
@@ -170,6 +224,10 @@ void prepareEngine()
 {
     static const bool prepared = [] {
         tk::webengine::disableSandboxForRoot(geteuid());
+        // On Linux the engine shows a screen reader nothing of a page unless asked to; asked,
+        // it builds the page's accessibility tree while a screen reader is active, and only then.
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+            qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
         // The engine describes its graphics set-up at every start; users have no use for it.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
         return true;
