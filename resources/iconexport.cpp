@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-// Build-time tool: writes the heart's derived files from its two XPM images, so the pixel art
+// Build-time tool: writes the Windows icon from the heart's two XPM images, so the pixel art
 // has one source of truth.
 //
-//   rosequill_iconexport OUTDIR DESKTOP_ID SIZE...
+//   rosequill_iconexport OUTDIR
 //
-// OUTDIR/rosequill.ico                          both images, 4 bits per pixel plus AND mask
-// OUTDIR/hicolor/NxN/apps/DESKTOP_ID.png        for each SIZE
+// OUTDIR/rosequill.ico        both images, 4 bits per pixel plus AND mask
 #include "resources/heart.h"
 
 #include <QByteArray>
@@ -139,20 +138,6 @@ QByteArray icoFile(const QList<QImage> &images)
     return out;
 }
 
-// Whole-pixel (nearest-neighbour) enlargement: every output pixel is a copy of one source
-// pixel, so the heart keeps hard edges and its three colours. For a factor that is not whole
-// (48 from 32) source columns and rows are repeated alternately twice and once.
-QImage enlarged(const QImage &source, int size)
-{
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    QImage out(size, size, QImage::Format_ARGB32);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
-            out.setPixel(x, y, image.pixel(x * image.width() / size, y * image.height() / size));
-    }
-    return out;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -161,37 +146,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
 }
 
-void writePng(const QString &path, const QImage &image)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!image.save(path, "PNG"))
-        throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s OUTDIR DESKTOP_ID SIZE...\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString desktopId = QString::fromLocal8Bit(argv[2]);
     try {
-        const QImage small = rq::heartImage(16);
-        const QImage large = rq::heartImage(32);
-        writeFile(outDir + QStringLiteral("/rosequill.ico"), icoFile({large, small}));
-        for (int i = 3; i < argc; ++i) {
-            const int size = QByteArray(argv[i]).toInt();
-            if (size != 16 && size < 32)
-                throw std::runtime_error("no heart is drawn for sizes below 32 other than 16");
-            // 16 and 32 are the drawn images; every larger size grows from the 32-pixel one.
-            const QImage image = size == 16 ? small : enlarged(large, size);
-            writePng(
-                QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(outDir).arg(size).arg(desktopId),
-                image.convertToFormat(QImage::Format_ARGB32));
-        }
+        writeFile(outDir + QStringLiteral("/rosequill.ico"),
+                  icoFile({rq::heartImage(32), rq::heartImage(16)}));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "support/geometry.h"
 
 #include "forms/introwindow.h"
+#include "resources/heart.h"
 #include "resources/version.h"
 #include "toolkit/controls.h"
 
@@ -132,7 +133,9 @@ private slots:
     void theHeartIsStretchedPixelArt()
     {
         auto *image = m_client->findChild<tk::ImageBox *>("Image1");
-        QCOMPARE(image->picture().size(), QSize(32, 32));
+        // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour 30).
+        QCOMPARE(image->picture().toImage().convertToFormat(QImage::Format_ARGB32),
+                 rq::heartImage(32).convertToFormat(QImage::Format_ARGB32));
         QImage shot(image->size(), QImage::Format_ARGB32);
         shot.fill(Qt::white);
         image->render(&shot);

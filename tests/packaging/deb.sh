@@ -5,7 +5,8 @@
 # Builds the Debian package as scripts/package does and checks it: it holds the same files as
 # an install, but the program in /usr/games; it has no maintainer scripts; its control fields
 # carry maintainer, section, description and the dependencies found from the shared libraries;
-# its changelog is of its version; and the program starts from the unpacked package.
+# its changelog is of its version; the files its manual page names are in it; and the program
+# starts from the unpacked package.
 #   deb.sh BUILD_DIR DEB_DIR (where the package test fixture built it)
 set -euo pipefail
 build=$(realpath "$1")
@@ -72,6 +73,15 @@ changelog_version=$(zcat "$tmp/root/usr/share/doc/rosequill/changelog.gz" |
     dpkg-parsechangelog -l - -S Version) || fail "the changelog does not parse"
 [[ $changelog_version == "$(field Version)" ]] ||
     fail "the changelog's latest version is '$changelog_version', the package's '$(field Version)'"
+
+# Every installed file that the manual page names (its plugin, the licence, the changelog) is one
+# the package installs.
+mapfile -t named < <(MANWIDTH=200 man -l "$tmp/root/usr/share/man/man6/rosequill.6.gz" 2>/dev/null |
+    col -b | grep -oE '/usr/[^ ,;()]*[^ ,;().]' | sort -u)
+((${#named[@]})) || fail "the manual page names no file under /usr"
+for path in "${named[@]}"; do
+    [[ -f $tmp/root$path ]] || fail "the manual page names $path, which the package does not install"
+done
 
 # The program finds its plugins at one path relative to its own directory, which has to hold
 # from games/ as it does from bin/.

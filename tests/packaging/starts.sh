@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # The program at $1 starts on a real X server: its intro window "Rosequill" appears and stays up,
-# and it ends on SIGTERM. Nothing of it comes from the build tree ($2): checked through the ELF
-# run paths and the libraries the loader resolves.
+# and it ends on SIGTERM. Started as a desktop launcher starts a program whose desktop entry says
+# StartupNotify=true, its window ends the launcher's start-up notification. Nothing of it comes
+# from the build tree ($2): checked through the ELF run paths and the libraries the loader
+# resolves.
 set -euo pipefail
 program=$(realpath "$1")
 build_dir=$2
@@ -36,8 +38,15 @@ done < <(
 
 trap x11_stop EXIT
 x11_start 1024x768
+# What the launcher hears on the root window (tests/packaging/startupnotify.cpp).
+exec {notices}< <(exec "$build_dir/tests/packaging/rosequill_startupnotify" 60 2>&1)
+if ! read -r -t 10 -u "$notices" line || [[ $line != listening ]]; then
+    fail "the start-up notification listener did not start: ${line:-}"
+fi
+startup_id="rosequill-starts-$$_TIME0"
 log=$(mktemp)
-(cd / && exec env QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 "$program") >"$log" 2>&1 &
+(cd / && exec env QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 DESKTOP_STARTUP_ID="$startup_id" "$program") \
+    >"$log" 2>&1 &
 pid=$!
 
 if window=$(x11_wait_window Rosequill 30) && [[ -n $window ]]; then
@@ -46,6 +55,16 @@ else
     fail "no window titled Rosequill appeared"
 fi
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+removed=0
+while read -r -t 30 -u "$notices" line; do
+    echo "start-up notification: $line"
+    if [[ $line == "remove: ID=$startup_id" ]]; then
+        removed=1
+        break
+    fi
+done
+exec {notices}<&-
+((removed)) || fail "no start-up notification 'remove: ID=$startup_id' came"
 
 kill -TERM "$pid" 2>/dev/null || true
 if timeout 10 tail --pid="$pid" -f /dev/null; then

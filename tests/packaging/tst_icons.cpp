@@ -1,25 +1,35 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-// The heart's derived files against its two drawn images: the hicolor PNGs keep the heart's
-// colours and grow by whole pixels; the Windows icon holds both images at 4 bits per pixel over
-// the standard 16-colour palette and reads back pixel for pixel.
+// The heart's derived files. The hicolor icons: the scalable heart loads cleanly in Qt's own SVG
+// renderer, and every PNG is that heart rendered at its size (by librsvg, at build time), in the
+// heart's colours; an enlarged bitmap or a stale rendering differs by far more than two
+// renderers' smoothing of the same edges. The Windows icon holds the two drawn images at 4 bits
+// per pixel over the standard 16-colour palette and reads back pixel for pixel.
 #include "resources/heart.h"
 
 #include "bytes.h"
+#include "support/qtmessages.h"
 
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 const QString kIconDir = QStringLiteral(ROSEQUILL_ICON_DIR);
+const QString kIconSvg = QStringLiteral(ROSEQUILL_ICON_SVG);
 const QString kDesktopId = QStringLiteral(ROSEQUILL_DESKTOP_ID);
 
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGrey = qRgb(128, 128, 128);
+// Measured between librsvg's and Qt's renderings of the heart: alpha differs by at most 44 on an
+// edge pixel, colour by at most 13. A step of a whole-pixel enlargement, or an edge moved by a
+// pixel, differs by up to 255.
+constexpr int kAlphaTolerance = 64;
+constexpr int kColourTolerance = 32;
 
 // Transparent pixels compare equal whatever colour they carry underneath.
 QRgb normalised(QRgb pixel)
@@ -51,6 +61,31 @@ QString firstDifference(const QImage &actual, const QImage &expected)
     return {};
 }
 
+QString hex(QRgb pixel)
+{
+    return QStringLiteral("#%1").arg(pixel, 8, 16, QLatin1Char('0'));
+}
+
+QImage renderedSvg(int size)
+{
+    QSvgRenderer renderer(kIconSvg);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A mix of the heart's red (255, 0, 0) and grey (128, 128, 128), as smoothing where the two meet
+// gives: green and blue equal, red falling by 127 as they rise by 128.
+bool isHeartColour(QRgb pixel)
+{
+    const int green = qGreen(pixel);
+    return std::abs(green - qBlue(pixel)) <= 4 &&
+           std::abs(qRed(pixel) - (255 - green * 127 / 128)) <= 4;
+}
+
 } // namespace
 
 class TestIcons : public QObject
@@ -58,55 +93,66 @@ class TestIcons : public QObject
     Q_OBJECT
 
 private slots:
+    void scalableIconIsCleanSvg()
+    {
+        QtMessageRecorder messages;
+        QSvgRenderer renderer(kIconSvg);
+        QVERIFY2(renderer.isValid(), qPrintable(kIconSvg));
+        QCOMPARE(renderer.viewBoxF(), QRectF(0, 0, 32, 32));
+        const QImage image = renderedSvg(64);
+        QCOMPARE(messages.take(), QStringList());
+        // Transparent corners, the notch between the lobes and the point at the bottom centre.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(63, 63)), 0);
+        QCOMPARE(qAlpha(image.pixel(32, 0)), 0);
+        QCOMPARE(image.pixel(32, 32), qRgb(255, 0, 0));
+    }
+
     void hicolorPng_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("sourceSize");
-        QTest::newRow("16 px: the small image") << 16 << 16;
-        QTest::newRow("32 px: the large image") << 32 << 32;
-        QTest::newRow("48 px: 1.5 times the large image") << 48 << 32;
-        QTest::newRow("64 px: twice the large image") << 64 << 32;
-        QTest::newRow("128 px: four times the large image") << 128 << 32;
-        QTest::newRow("256 px: eight times the large image") << 256 << 32;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d px", size) << size;
     }
 
     void hicolorPng()
     {
         QFETCH(int, size);
-        QFETCH(int, sourceSize);
         const QString path =
             QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(kIconDir).arg(size).arg(kDesktopId);
-        QImage png(path);
-        QVERIFY2(!png.isNull(), qPrintable(path));
+        QImageReader reader(path, "png");
+        QImage png = reader.read();
+        QVERIFY2(!png.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
         png = png.convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(png.size(), QSize(size, size));
 
-        const QImage source = rq::heartImage(sourceSize).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(source.size(), QSize(sourceSize, sourceSize));
-        bool seen[3] = {};
+        const QImage svg = renderedSvg(size);
+        bool red = false, grey = false, smoothed = false;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const QRgb pixel = png.pixel(x, y);
-                const bool transparent = qAlpha(pixel) == 0;
-                QVERIFY2(transparent || qAlpha(pixel) == 255,
-                         qPrintable(QStringLiteral("half-transparent at (%1, %2)").arg(x).arg(y)));
-                QVERIFY2(transparent || pixel == kRed || pixel == kGrey,
-                         qPrintable(QStringLiteral("foreign colour #%1 at (%2, %3)")
-                                        .arg(pixel, 8, 16, QLatin1Char('0'))
-                                        .arg(x)
-                                        .arg(y)));
-                seen[transparent ? 0 : pixel == kRed ? 1 : 2] = true;
-                // Whole-pixel enlargement: a copy of the source pixel that covers this one.
-                const QRgb covering = source.pixel(x * sourceSize / size, y * sourceSize / size);
-                QVERIFY2(normalised(pixel) == normalised(covering),
-                         qPrintable(QStringLiteral("(%1, %2) is not a copy of source (%3, %4)")
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(x * sourceSize / size)
-                                        .arg(y * sourceSize / size)));
+                const QRgb expected = svg.pixel(x, y);
+                const QString where = QStringLiteral("(%1, %2): %3, Qt renders %4")
+                                          .arg(x)
+                                          .arg(y)
+                                          .arg(hex(pixel), hex(expected));
+                QVERIFY2(std::abs(qAlpha(pixel) - qAlpha(expected)) <= kAlphaTolerance,
+                         qPrintable(QStringLiteral("not the scalable heart at ") + where));
+                if (qAlpha(pixel) >= 128 && qAlpha(expected) >= 128) {
+                    QVERIFY2(std::abs(qRed(pixel) - qRed(expected)) <= kColourTolerance &&
+                                 std::abs(qGreen(pixel) - qGreen(expected)) <= kColourTolerance &&
+                                 std::abs(qBlue(pixel) - qBlue(expected)) <= kColourTolerance,
+                             qPrintable(QStringLiteral("another colour at ") + where));
+                    QVERIFY2(isHeartColour(pixel),
+                             qPrintable(QStringLiteral("not the heart's colours at ") + where));
+                }
+                red |= pixel == qRgb(255, 0, 0);
+                grey |= qAlpha(pixel) >= 192 && qGreen(pixel) >= 112;
+                smoothed |= qAlpha(pixel) > 0 && qAlpha(pixel) < 255;
             }
         }
-        QVERIFY2(seen[0] && seen[1] && seen[2], "transparency, red and grey all appear");
+        QVERIFY2(red && grey, "the red heart and its grey edge both show");
+        QVERIFY2(smoothed, "smooth edges, not an enlarged 1-bit mask");
     }
 
     void icoReadsBackAsTheTwoImages()
