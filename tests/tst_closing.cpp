@@ -117,8 +117,12 @@ private slots:
         if (state >= State::Store) {
             QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
             QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(storePath()), 60000);
-            if (store == StorePage::Shown)
-                QTRY_VERIFY_WITH_TIMEOUT(showsTheStorePage(frame), 60000);
+            if (store == StorePage::Shown) {
+                quint32 colour = 0;
+                QVERIFY2(m_program->showsSteadily(
+                             frame, {kScreen.width() / 2, kScreen.height() / 2}, 0xff0000u, colour),
+                         qPrintable(QStringLiteral("no store page: %1").arg(colour, 6, 16)));
+            }
             // The frame's native window stays as it was (deliberate behaviour 11).
             QCOMPARE(m_program->onlyWindow(), frame);
             if (store == StorePage::Dialog)
@@ -156,11 +160,6 @@ private:
     {
         return TestServer::html("Store page",
                                 "<style>html,body{background:#ff0000}</style>" + more);
-    }
-
-    bool showsTheStorePage(DesktopSession::WindowId frame) const
-    {
-        return m_desktop->pixel(frame, {kScreen.width() / 2, kScreen.height() / 2}) == 0xff0000u;
     }
 
     void expectEndWithStatusZero()

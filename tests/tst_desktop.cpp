@@ -73,10 +73,8 @@ private slots:
         QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
         const QPoint middle(before.width() / 2, before.height() / 2);
         quint32 colour = 0;
-        QVERIFY2(
-            QTest::qWaitFor([&] { return (colour = m_desktop->pixel(frame, middle)) == 0xff0000u; },
-                            60000),
-            qPrintable(QStringLiteral("the store page does not show: %1").arg(colour, 6, 16)));
+        QVERIFY2(m_program->showsSteadily(frame, middle, 0xff0000u, colour),
+                 qPrintable(QStringLiteral("the store page does not show: %1").arg(colour, 6, 16)));
         // The same native window all along: no other one came, and it is where it was.
         QCOMPARE(m_desktop->windowsTitled(QStringLiteral("Rosequill")),
                  QList<DesktopSession::WindowId>{frame});

@@ -129,6 +129,21 @@ bool DesktopProgram::bare(DesktopSession::WindowId frame, const QPoint &point) c
     return m_desktop.pixel(frame, point) == m_workspaceColour;
 }
 
+bool DesktopProgram::showsSteadily(DesktopSession::WindowId window, const QPoint &point,
+                                   quint32 colour, quint32 &seen) const
+{
+    int looks = 0;
+    return QTest::qWaitFor(
+        [&] {
+            seen = m_desktop.pixel(window, point);
+            looks = seen == colour ? looks + 1 : 0;
+            if (looks > 0 && looks < 3)
+                QTest::qWait(50);
+            return looks >= 3;
+        },
+        60000);
+}
+
 bool DesktopProgram::pictureChanges(DesktopSession::WindowId window, const QByteArray &before) const
 {
     QByteArray last;

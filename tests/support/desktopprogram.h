@@ -38,6 +38,10 @@ public:
 
     // Whether no window of the run covers the point of the frame: its workspace's own colour.
     bool bare(DesktopSession::WindowId frame, const QPoint &point) const;
+    // Waits until the point of the window shows the colour (0xRRGGBB) and keeps it, three looks in
+    // a row: the engine shows a page, blanks it for a frame and shows it again.
+    bool showsSteadily(DesktopSession::WindowId window, const QPoint &point, quint32 colour,
+                       quint32 &seen) const;
     // Waits until the window shows something else than `before` and holds still (anything, for an
     // empty `before`).
     bool pictureChanges(DesktopSession::WindowId window, const QByteArray &before) const;
