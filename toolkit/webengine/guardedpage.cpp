@@ -38,6 +38,7 @@ bool isLeavePrompt(const QString &message)
                                        "you made may not be saved.");
 }
 
+// See ARCHITECTURE.md, deliberate behaviour 32.
 void refuseCredentials(QAuthenticator *authenticator)
 {
     // A null authenticator cancels: the engine sends nothing and shows what the server sent.
@@ -52,7 +53,8 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllow
     // The engine would otherwise hand other programs' schemes to the desktop (xdg-open) on a
     // click, before any navigation request reaches us.
     settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    // Failed loads show a page of ours, not the engine's.
+    // Failed loads show a page of ours, not the engine's (ARCHITECTURE.md, deliberate
+    // behaviour 28).
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &GuardedPage::onLoadingChanged);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -102,7 +104,8 @@ bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 
 QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
 {
-    // The program reads and writes no files: the page hears that the user chose none.
+    // The program reads and writes no files: the page hears that the user chose none
+    // (ARCHITECTURE.md, deliberate behaviour 32).
     return {};
 }
 
@@ -142,7 +145,8 @@ void GuardedPage::showOwnPage(Failure failure, const QUrl &address)
 void GuardedPage::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     // No window of its own: what a user's click asks for opens here, as a link does. A page's
-    // pop-ups of its own, and windows without an address to open, open nothing.
+    // pop-ups of its own, and windows without an address to open, open nothing (ARCHITECTURE.md,
+    // deliberate behaviour 31).
     const QUrl url = request.requestedUrl();
     if (request.isUserInitiated() && isOpenable(url) && url.scheme() != QLatin1String("about"))
         load(url);
