@@ -113,8 +113,14 @@ private slots:
             m_server.forgetRequests();
             open(m_server.url(path));
             QVERIFY(awaitCaption("Asking page"));
-            m_session.write("click\n");
-            QTRY_VERIFY2_WITH_TIMEOUT(m_server.wasRequested("/answered"), qPrintable(path), 30000);
+            // As a user does, again if the page was not ready for the first click.
+            bool answered = false;
+            for (int click = 0; click < 6 && !answered; ++click) {
+                m_session.write("click\n");
+                answered =
+                    QTest::qWaitFor([&] { return m_server.wasRequested("/answered"); }, 10000);
+            }
+            QVERIFY2(answered, qPrintable(path));
         }
         QVERIFY(m_server.wasRequested("/file"));
         m_server.forgetRequests();

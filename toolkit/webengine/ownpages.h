@@ -40,16 +40,21 @@ inline Failure loadFailure(int code)
     case -7:   // timed out
     case -118: // connection timed out
         return Failure::TimedOut;
+    case -3:   // aborted: given up, or refused by us
+    case -20:  // blocked by us
+    case -27:  // blocked by the response
+    case -301: // a scheme we refuse
+    case -302: // a scheme no one knows
+        return Failure::None;
     default:
         break;
     }
-    // The certificate errors, and the other connection errors, which include the secure
-    // connection's own; aborted loads, blocked and refused addresses are none of ours.
+    // An answer of the server's (a status code) shows as it came.
+    if (code >= 0)
+        return Failure::None;
     if (code <= -200 && code > -300)
         return Failure::Certificate;
-    if (code <= -100 && code > -200)
-        return Failure::Unreachable;
-    return Failure::None;
+    return Failure::Unreachable;
 }
 
 struct OwnPage
