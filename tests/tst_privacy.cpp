@@ -121,11 +121,14 @@ private slots:
                     QTest::qWaitFor([&] { return m_server.wasRequested("/answered"); }, 10000);
             }
             QVERIFY2(answered, qPrintable(path));
+            // The page has gone on by itself before the next is asked for.
+            QVERIFY(awaitCaption("Answered page"));
         }
         QVERIFY(m_server.wasRequested("/file"));
         m_server.forgetRequests();
         open(m_server.url("/keeping"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/answered"), 30000);
+        QVERIFY(awaitCaption("Answered page"));
         open(m_server.url("/protected"));
         QVERIFY(awaitCaption("Refused page"));
         open(m_secureServer.url("/store"));
