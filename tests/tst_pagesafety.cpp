@@ -817,7 +817,8 @@ private slots:
              false});
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/menu"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Menu page"), kEngineWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.caption() == QStringLiteral("Menu page"),
+                                  qPrintable(whatHappened(window)), kEngineWaitMs);
         QWebEngineView *engineView = view(window);
         if (!prepare.isEmpty())
             QVERIFY(runs(engineView->page(), prepare));
@@ -1054,6 +1055,20 @@ private:
         QWidget *target = view(window)->focusProxy();
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+
+    // For a failure's message: the captions so far, the requests, and what the engine says.
+    QString whatHappened(BrowserWindow &window) const
+    {
+        QStringList requests;
+        for (const QByteArray &head : m_server.requestHeads())
+            requests << QString::fromLatin1(head.left(head.indexOf('\r')));
+        QWebEnginePage *page = view(window)->page();
+        return QStringLiteral("captions: %1; requests: %2; box: %3; page %4 loading %5, busy %6")
+            .arg(m_captions.join(" | "), requests.join(" | "), window.addressBox()->currentText(),
+                 page->url().toString())
+            .arg(page->isLoading())
+            .arg(window.webBrowser()->Busy());
     }
 
     // Runs `script` in the page and waits for it to have run.

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
 namespace tk::webengine {
 
 bool GuardedView::isKept(QWebEnginePage::WebAction action)
@@ -39,7 +41,7 @@ bool GuardedView::isKept(QWebEnginePage::WebAction action)
 
 void GuardedView::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
     QList<QAction *> kept;
     for (int action = 0; action < QWebEnginePage::WebActionCount; ++action) {
         const auto webAction = QWebEnginePage::WebAction(action);
@@ -63,12 +65,10 @@ void GuardedView::contextMenuEvent(QContextMenuEvent *event)
     const QList<QAction *> left = menu->actions();
     if (!left.isEmpty() && left.last()->isSeparator())
         menu->removeAction(left.last());
-    if (menu->actions().isEmpty()) {
-        delete menu;
+    if (menu->actions().isEmpty())
         return;
-    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu.release()->popup(event->globalPos());
 }
 
 bool GuardedView::event(QEvent *event)
