@@ -43,8 +43,13 @@ public:
     // Loading, or about to show a page of our own in place of one that failed.
     bool isBusy() const { return isLoading() || m_ownPage != OwnPageState::None; }
 
-    // The user asked for an address: the page they get may tell them once of a download.
-    void userAskedForAnAddress() { m_downloadNoted = false; }
+    // The user asked for an address: it takes the place of a page of ours on its way, and the
+    // page they get may tell them once of a download.
+    void userAskedForAnAddress()
+    {
+        m_ownPage = OwnPageState::None;
+        m_downloadNoted = false;
+    }
     // Refuses a download of this page, and tells the user once a page.
     void refuseDownload(QWebEngineDownloadRequest *download);
 
