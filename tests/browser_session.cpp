@@ -3,34 +3,58 @@
 
 // The program as it runs, with the program's own command line (the test gives the store with
 // --store-address), walked through to the store window. It prints every caption of the store window
-// and then does what the test writes to its standard input: "close" closes the frame window, "quit"
-// ends the program.
+// and then does what the test writes to its standard input, a command a line: "open ADDRESS" types
+// the address into the address box and presses Enter, "click" clicks in the middle of the page,
+// "close" closes the frame window, "quit" ends the program.
+#include "support/browserfixture.h"
 #include "support/walk.h"
 
 #include "app/program.h"
 #include "app/windowslots.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "toolkit/webbrowser.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTest>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-void obey(WindowSlots &windows, QSocketNotifier &input)
+void obeyLine(WindowSlots &windows, const QByteArray &command)
 {
-    char command[64] = {};
-    const ssize_t length = ::read(STDIN_FILENO, command, sizeof command - 1);
+    BrowserWindow &browser = windows.browser();
+    if (command.startsWith("open ")) {
+        browser.addressBox()->setFocus();
+        typeIntoAddressBox(browser, QString::fromUtf8(command.mid(5)));
+        QTest::keyClick(browser.addressBox(), Qt::Key_Return);
+    } else if (command == "click") {
+        QWidget *page = browser.webBrowser()->focusProxy();
+        if (QWidget *target = page ? page->focusProxy() : nullptr)
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    } else if (command == "close") {
+        windows.frame().container()->close();
+    } else if (command == "quit") {
+        QCoreApplication::quit();
+    }
+}
+
+void obey(WindowSlots &windows, QSocketNotifier &input, QByteArray &pending)
+{
+    char buffer[4096];
+    const ssize_t length = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (length <= 0) {
         input.setEnabled(false);
         return;
     }
-    if (qstrncmp(command, "close", 5) == 0)
-        windows.frame().container()->close();
-    else if (qstrncmp(command, "quit", 4) == 0)
-        QCoreApplication::quit();
+    pending.append(buffer, length);
+    for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+        const QByteArray line = pending.left(end).trimmed();
+        pending.remove(0, end + 1);
+        obeyLine(windows, line);
+    }
 }
 } // namespace
 
@@ -48,6 +72,8 @@ int main(int argc, char *argv[])
                               });
              auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
              QObject::connect(input, &QSocketNotifier::activated, input,
-                              [&windows, input] { obey(windows, *input); });
+                              [&windows, input, pending = QByteArray()]() mutable {
+                                  obey(windows, *input, pending);
+                              });
          }});
 }

@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
-    // Deliberate behaviour 29: who has the keyboard once a page has loaded.
+    // Deliberate behaviour 34: who has the keyboard once a page has loaded.
     void pageTakesTheFocus_data()
     {
         QTest::addColumn<QString>("before"); // what the user does before the page has loaded

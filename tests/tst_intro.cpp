@@ -133,7 +133,7 @@ private slots:
     void theHeartIsStretchedPixelArt()
     {
         auto *image = m_client->findChild<tk::ImageBox *>("Image1");
-        // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour 30).
+        // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour 35).
         QCOMPARE(image->picture().toImage().convertToFormat(QImage::Format_ARGB32),
                  rq::heartImage(32).convertToFormat(QImage::Format_ARGB32));
         QImage shot(image->size(), QImage::Format_ARGB32);

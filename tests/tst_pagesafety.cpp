@@ -3,9 +3,12 @@
 
 // What a web page can do to the browser window, on the real engine against a server of the
 // test's own: it cannot hand another program's address to the desktop (a stand-in xdg-open on
-// PATH records what it would have started), cannot trap the user in its dialogs, does not crash
-// the program when its window goes while a dialog is up, and cannot hold up the next address,
-// however it hangs. Escape in the address box gives up a load.
+// PATH records what it would have started), cannot trap the user in its dialogs or leave
+// prompts, does not crash the program when its window goes while a dialog is up, and cannot
+// hold up the next address, however it hangs or however heavy it is. It reads and writes no
+// files, gets no credentials, opens no windows of its own and no menu entry that leads between
+// pages. Escape in the address box gives up a load; failures and dead renderers are said in the
+// program's own words.
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
@@ -14,22 +17,40 @@
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
+#include "toolkit/webengine/ownpages.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 const QString kWorking = QStringLiteral("Working...");
+// Shows %1 alerts, then asks to be confirmed before the page goes (once the user has clicked in
+// it, as the engine wants), and says so in its title.
+const QString kKeepingScript =
+    QStringLiteral("<script>onload = () => { for (let i = 0; i < %1; ++i) alert(i); "
+                   "onbeforeunload = e => { e.preventDefault(); return e.returnValue = 'Stay'; }; "
+                   "document.title = 'Asked'; }</script>");
 
 QByteArray page(const QString &title, const QString &body)
 {
@@ -54,6 +75,52 @@ QList<QDialog *> openDialogs()
             dialogs << dialog;
     }
     return dialogs;
+}
+
+// The processes this one started, and theirs: the engine's helpers.
+QList<int> descendants(int of)
+{
+    QList<int> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!isPid || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toInt() == of)
+            found << pid << descendants(pid);
+    }
+    return found;
+}
+
+qint64 residentKiB(int pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The memory of the program with its engine: this process and every helper.
+qint64 programMemoryKiB()
+{
+    const int self = int(QCoreApplication::applicationPid());
+    qint64 sum = residentKiB(self);
+    for (int pid : descendants(self))
+        sum += residentKiB(pid);
+    return sum;
+}
+
+QString webActionName(int action)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QWebEnginePage::WebAction>().valueToKey(action));
 }
 
 // A user who deals with each page dialog as soon as it shows. A dialog waits in an event loop
@@ -82,6 +149,15 @@ public:
             box->button(QMessageBox::Ok)->click();
         else
             dialog->accept();
+    }
+
+    static void cancel(QDialog *dialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog);
+            box && box->button(QMessageBox::Cancel))
+            box->button(QMessageBox::Cancel)->click();
+        else
+            dialog->reject();
     }
 
     int seen = 0;
@@ -123,6 +199,23 @@ private slots:
         QFile::remove(m_launched);
 
         QVERIFY(m_server.listen());
+        // A server whose certificate no one vouches for.
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                  "-subj", "/CN=127.0.0.1", "-keyout", m_bin.filePath("key.pem"),
+                                  "-out", m_bin.filePath("certificate.pem")});
+        QVERIFY2(openssl.waitForFinished(30000) && openssl.exitCode() == 0,
+                 openssl.readAllStandardError().constData());
+        QFile certificate(m_bin.filePath("certificate.pem"));
+        QFile key(m_bin.filePath("key.pem"));
+        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        QVERIFY(
+            m_secureServer.listenSecurely(QSslCertificate(&certificate), QSslKey(&key, QSsl::Rsa)));
+        m_secureServer.setPage("/store", {200, page("Secure page", {}), false});
+        // No host name is looked up: the test's sites are all at 127.0.0.1, and the engine would
+        // ask the machine's name server for any other.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"");
         tk::setWebBrowserFactory(
             tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
     }
@@ -365,6 +458,576 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
     }
 
+    // A page that wants to keep the user once they have clicked in it: past its dialogs the
+    // address asked for opens all the same, whatever kind it is.
+    void aLeavePromptPastTheAllowanceLeaves_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("a web page") << m_server.url("/other") << QStringLiteral("Other page");
+        QTest::newRow("a data page") << QStringLiteral("data:text/html,<title>Data page</title>")
+                                     << QStringLiteral("Data page");
+        QTest::newRow("the blank page")
+            << QStringLiteral("about:blank") << QStringLiteral("about:blank");
+    }
+
+    void aLeavePromptPastTheAllowanceLeaves()
+    {
+        QFETCH(QString, next);
+        QFETCH(QString, caption);
+        m_server.setPage("/keeping", {200, page("Keeping page", kKeepingScript.arg(3)), false});
+        DialogUser user;
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/keeping"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
+        QCOMPARE(user.seen, 3);
+        clickPage(window); // from now on the engine asks before the page goes
+        for (int time = 0; time < 2; ++time) {
+            typeAndEnter(window, next);
+            QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
+            typeAndEnter(window, m_server.url("/keeping"));
+            QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"),
+                                      kEngineWaitMs);
+            clickPage(window);
+        }
+        QCOMPARE(user.seen, 3);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // The leave prompt is one of the page's dialogs: the user's answer holds while it is shown;
+    // past the allowance the page is left.
+    void theAnswerToALeavePromptHolds_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<int>("prompts"); // shown, all answered alike
+        QTest::newRow("leave") << true << 1;
+        QTest::newRow("stay, three times") << false << 3;
+    }
+
+    void theAnswerToALeavePromptHolds()
+    {
+        QFETCH(bool, leave);
+        QFETCH(int, prompts);
+        m_server.setPage("/keeping", {200, page("Keeping page", kKeepingScript.arg(0)), false});
+        QStringList titles;
+        DialogUser user([&](QDialog *dialog) {
+            titles << dialog->windowTitle();
+            leave ? DialogUser::ok(dialog) : DialogUser::cancel(dialog);
+        });
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/keeping"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
+        clickPage(window);
+        for (int prompt = 1; prompt <= prompts; ++prompt) {
+            typeAndEnter(window, m_server.url("/other"));
+            QTRY_COMPARE_WITH_TIMEOUT(user.seen, prompt, kEngineWaitMs);
+            if (!leave) {
+                // Stayed: the poll ends on the page as it was, and nothing was asked of the site.
+                QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+                QCOMPARE(window.caption(), QStringLiteral("Asked"));
+                QVERIFY(!m_server.wasRequested("/other"));
+            }
+        }
+        if (!leave)
+            typeAndEnter(window, m_server.url("/other")); // past the allowance
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        QCOMPARE(user.seen, prompts);
+        QCOMPARE(titles.first(), QStringLiteral("Leave this page?"));
+    }
+
+    // A page that asks the user to stay while they already type the next address: the address
+    // opens, and the prompt goes.
+    void anAddressAskedForWithALeavePromptUp()
+    {
+        m_server.setPage("/keeping", {200, page("Keeping page", kKeepingScript.arg(0)), false});
+        int prompts = 0;
+        BrowserWindow *browser = nullptr;
+        DialogUser user([&](QDialog *) {
+            if (++prompts == 1)
+                typeAndEnter(*browser, m_server.url("/other"));
+        });
+        OPEN_STORE(window);
+        browser = &window;
+        typeAndEnter(window, m_server.url("/keeping"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
+        clickPage(window);
+        typeAndEnter(window, m_server.url("/store"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        QTRY_VERIFY(openDialogs().isEmpty());
+        QCOMPARE(prompts, 1);
+    }
+
+    // A page that loads itself again and again gets no fresh dialogs.
+    void dialogsDoNotComeBackWithEachLoad_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::newRow("reloads") << QStringLiteral("location.reload()");
+        QTest::newRow("opens itself by address")
+            << QStringLiteral("location.href = '/reloading?' + Date.now()");
+    }
+
+    void dialogsDoNotComeBackWithEachLoad()
+    {
+        QFETCH(QString, again);
+        m_server.setPage("/reloading",
+                         {200,
+                          page("Reloading page",
+                               QStringLiteral("<script>onload = () => { for (let i = 0; i < 4; "
+                                              "++i) alert(i); setTimeout(() => { %1 }, 50); }"
+                                              "</script>")
+                                   .arg(again)),
+                          false});
+        DialogUser user;
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/reloading"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/reloading") >= 5, kEngineWaitMs);
+        QVERIFY2(!QTest::qWaitFor([&] { return user.seen > 3; }, 10000),
+                 qPrintable(QStringLiteral("%1 dialogs").arg(user.seen)));
+        QCOMPARE(user.seen, 3);
+        QVERIFY(m_server.requestCount("/reloading") > 5);
+    }
+
+    // However a page asks for a file, no file dialog opens and the page hears the user chose
+    // none.
+    void pagesGetNoFiles_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("answer"); // the page's title once it has its answer
+        const auto picker = [](const QString &call) {
+            return QStringLiteral("<div style=\"position:fixed;inset:0\" onclick=\"%1.then(() => "
+                                  "document.title = 'Picked', e => document.title = e.name)\">"
+                                  "</div>")
+                .arg(call);
+        };
+        QTest::newRow("a file input")
+            << QStringLiteral("<input type=\"file\" style=\"position:fixed;inset:0\" "
+                              "onclick=\"document.title = 'Clicked'\">")
+            << QStringLiteral("Clicked");
+        QTest::newRow("a file input for many files")
+            << QStringLiteral("<input type=\"file\" multiple style=\"position:fixed;inset:0\" "
+                              "onclick=\"document.title = 'Clicked'\">")
+            << QStringLiteral("Clicked");
+        QTest::newRow("a picker of files to open")
+            << picker("showOpenFilePicker()") << QStringLiteral("AbortError");
+        QTest::newRow("a picker of a file to save")
+            << picker("showSaveFilePicker({suggestedName: 'x.txt'})")
+            << QStringLiteral("AbortError");
+        QTest::newRow("a picker of a folder")
+            << picker("showDirectoryPicker()") << QStringLiteral("AbortError");
+    }
+
+    void pagesGetNoFiles()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, answer);
+        m_server.setPage("/asking", {200, page("Asking page", body), false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/asking"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Asking page"), kEngineWaitMs);
+        clickPage(window);
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answer, kEngineWaitMs);
+        QVERIFY(!QTest::qWaitFor([] { return !openDialogs().isEmpty(); }, 1000));
+        // And the frame still closes from its title bar.
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A download is refused, and the user told once a page, in a note that blocks nothing.
+    void downloadsAreRefusedWithAWord_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("downloads");
+        QTest::newRow("a link to a file") << wholeViewLink("/file") << 1;
+        QTest::newRow("a page that asks for three")
+            << QStringLiteral("<div style=\"position:fixed;inset:0\" onclick=\"for (let i = 0; "
+                              "i < 3; ++i) { const a = document.createElement('a'); a.href = "
+                              "'/file'; a.download = 'f' + i; a.click(); }\"></div>")
+            << 3;
+    }
+
+    void downloadsAreRefusedWithAWord()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, downloads);
+        m_server.setPage("/offering", {200, page("Offering page", body), false});
+        m_server.setPage("/file", {200, QByteArray(100000, 'x'), false,
+                                   "Content-Disposition: attachment; filename=\"file.bin\"\r\n"});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/offering"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Offering page"), kEngineWaitMs);
+        clickPage(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/file"), downloads, kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), 1, kEngineWaitMs);
+        QMessageBox *note = qobject_cast<QMessageBox *>(openDialogs().first());
+        QVERIFY(note);
+        QVERIFY(note->text().contains(QStringLiteral("nothing was downloaded")));
+        QCOMPARE(note->windowModality(), Qt::NonModal);
+        // Once a page: a second try of the same page adds no note.
+        clickPage(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/file"), 2 * downloads, kEngineWaitMs);
+        QVERIFY(!QTest::qWaitFor([] { return openDialogs().size() > 1; }, 1000));
+        QCOMPARE(view(window)->title(), QStringLiteral("Offering page"));
+        // The note goes with the frame.
+        m_program->windows->frame().container()->close();
+        QTRY_VERIFY(openDialogs().isEmpty());
+    }
+
+    // A server or a frame that asks for credentials gets none, and asks once.
+    void credentialsAreNeverSent_data()
+    {
+        QTest::addColumn<QString>("path"); // of the page the user opens
+        QTest::addColumn<QByteArray>("challenge");
+        const QByteArray basic = "WWW-Authenticate: Basic realm=\"Shop\"\r\n";
+        QTest::newRow("basic, the page") << QStringLiteral("/protected") << basic;
+        QTest::newRow("basic, a frame") << QStringLiteral("/framing") << basic;
+        QTest::newRow("digest, the page")
+            << QStringLiteral("/protected")
+            << QByteArray("WWW-Authenticate: Digest realm=\"Shop\", qop=\"auth\", "
+                          "nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\"\r\n");
+        QTest::newRow("negotiate, the page")
+            << QStringLiteral("/protected") << QByteArray("WWW-Authenticate: Negotiate\r\n");
+        QTest::newRow("ntlm, the page")
+            << QStringLiteral("/protected") << QByteArray("WWW-Authenticate: NTLM\r\n");
+    }
+
+    void credentialsAreNeverSent()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, challenge);
+        m_server.setPage("/protected", {401, page("Refused page", {}), false, challenge});
+        m_server.setPage(
+            "/framing",
+            {200, page("Framing page", QStringLiteral("<iframe src=\"/protected\"></iframe>")),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url(path));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/protected"), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+        // The engine would answer the challenge at once, again and again.
+        QVERIFY(!QTest::qWaitFor([this] { return m_server.requestCount("/protected") > 1; }, 2000));
+        for (const QByteArray &head : m_server.requestHeads())
+            QVERIFY2(!head.toLower().contains("\nauthorization:"), head.constData());
+        QCOMPARE(window.caption(), path == "/framing" ? QStringLiteral("Framing page")
+                                                      : QStringLiteral("Refused page"));
+    }
+
+    // A click on a link to a new window, or a window a click opens, opens here; a page's own
+    // pop-ups open nothing.
+    void newWindowsOpenHereOnlyOnAClick_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a link to a new window")
+            << wholeViewLink("/other", QStringLiteral("target=\"_blank\"")) << true << true;
+        QTest::newRow("a link to a named window")
+            << wholeViewLink("/other", QStringLiteral("target=\"elsewhere\"")) << true << true;
+        QTest::newRow("a window opened on a click")
+            << QStringLiteral("<div style=\"position:fixed;inset:0\" "
+                              "onclick=\"window.open('/other')\"></div>")
+            << true << true;
+        QTest::newRow("a pop-up on load")
+            << QStringLiteral("<script>window.open('/other')</script>") << false << false;
+        QTest::newRow("a pop-up a little later")
+            << QStringLiteral("<script>setTimeout(() => window.open('/other'), 200)</script>")
+            << false << false;
+        QTest::newRow("an empty window on a click")
+            << QStringLiteral("<div style=\"position:fixed;inset:0\" "
+                              "onclick=\"window.open('')\"></div>")
+            << true << false;
+    }
+
+    void newWindowsOpenHereOnlyOnAClick()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, click);
+        QFETCH(bool, opens);
+        m_server.setPage("/opening", {200, page("Opening page", body), false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/opening"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Opening page"), kEngineWaitMs);
+        if (click)
+            clickPage(window);
+        if (opens) {
+            QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"),
+                                      kEngineWaitMs);
+        } else {
+            QVERIFY(!QTest::qWaitFor([this] { return m_server.wasRequested("/other"); }, 2000));
+            QCOMPARE(view(window)->title(), QStringLiteral("Opening page"));
+        }
+        QCOMPARE(visibleTopLevels(), 1); // the frame alone: no window of the page's own
+    }
+
+    // The page's context menu keeps what is harmless and drops what leads between pages, opens
+    // windows or saves files.
+    void contextMenuKeepsTheWindowsRules_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("prepare");     // a script run first
+        QTest::addColumn<QStringList>("entries"); // page actions the menu must have
+        QTest::newRow("the page itself") << QPoint(400, 300) << QString() << QStringList();
+        QTest::newRow("a link") << QPoint(20, 20) << QString()
+                                << QStringList{"CopyLinkToClipboard"};
+        QTest::newRow("an image") << QPoint(20, 120) << QString()
+                                  << QStringList{"CopyImageToClipboard", "CopyImageUrlToClipboard"};
+        QTest::newRow("selected text")
+            << QPoint(20, 310)
+            << QStringLiteral("getSelection().selectAllChildren(document.getElementById('text'))")
+            << QStringList{"Copy"};
+        QTest::newRow("a text field")
+            << QPoint(20, 215) << QStringLiteral("document.getElementById('field').select()")
+            << QStringList{"Cut", "Copy", "Paste", "SelectAll"};
+    }
+
+    void contextMenuKeepsTheWindowsRules()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, prepare);
+        QFETCH(QStringList, entries);
+        const QStringList harmless = {"Cut",
+                                      "Copy",
+                                      "Paste",
+                                      "PasteAndMatchStyle",
+                                      "Undo",
+                                      "Redo",
+                                      "SelectAll",
+                                      "Unselect",
+                                      "CopyLinkToClipboard",
+                                      "CopyImageToClipboard",
+                                      "CopyImageUrlToClipboard",
+                                      "CopyMediaUrlToClipboard",
+                                      "ToggleMediaControls",
+                                      "ToggleMediaLoop",
+                                      "ToggleMediaPlayPause",
+                                      "ToggleMediaMute",
+                                      "ExitFullScreen"};
+        m_server.setPage(
+            "/menu",
+            {200,
+             page("Menu page",
+                  QStringLiteral(
+                      "<a href=\"/other\" style=\"position:fixed;left:0;top:0;width:200px;"
+                      "height:50px\">a link</a><img src=\"data:image/png;base64,iVBORw0KGgoAAAANS"
+                      "UhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJg"
+                      "gg==\" style=\"position:fixed;left:0;top:100px;width:100px;height:50px\">"
+                      "<input id=\"field\" value=\"some text\" style=\"position:fixed;left:0;"
+                      "top:200px;width:200px;height:30px\"><p id=\"text\" style=\"position:fixed;"
+                      "left:0;top:290px;margin:0;font-size:30px\">Words to copy</p>")),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/menu"));
+        QTRY_VERIFY2_WITH_TIMEOUT(window.caption() == QStringLiteral("Menu page"),
+                                  qPrintable(whatHappened(window)), kEngineWaitMs);
+        QWebEngineView *engineView = view(window);
+        if (!prepare.isEmpty())
+            QVERIFY(runs(engineView->page(), prepare));
+        QWidget *target = engineView->focusProxy();
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+
+        const auto openMenu = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
+                    return menu;
+            }
+            return static_cast<QMenu *>(nullptr);
+        };
+        if (entries.isEmpty()) {
+            // Nothing left to offer: no menu at all.
+            QVERIFY(!QTest::qWaitFor([&] { return openMenu() != nullptr; }, 2000));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(openMenu(), kEngineWaitMs);
+        QStringList found;
+        for (QAction *action : openMenu()->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            QString name;
+            for (int i = 0; i < QWebEnginePage::WebActionCount; ++i) {
+                if (engineView->pageAction(QWebEnginePage::WebAction(i)) == action)
+                    name = webActionName(i);
+            }
+            QVERIFY2(harmless.contains(name),
+                     qPrintable(QStringLiteral("entry \"%1\" (%2)").arg(action->text(), name)));
+            found << name;
+        }
+        for (const QString &entry : entries)
+            QVERIFY2(found.contains(entry), qPrintable(found.join(", ")));
+        openMenu()->close();
+    }
+
+    // The mouse's back and forward buttons are no way between pages either.
+    void mouseButtonsDoNotMoveBetweenPages_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("pageWentBack"); // by its own script first
+        QTest::newRow("back") << Qt::BackButton << false;
+        QTest::newRow("forward") << Qt::ForwardButton << true;
+    }
+
+    void mouseButtonsDoNotMoveBetweenPages()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, pageWentBack);
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/other"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        QString stays = QStringLiteral("Other page");
+        if (pageWentBack) {
+            QVERIFY(runs(view(window)->page(), QStringLiteral("history.back()")));
+            QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"),
+                                      kEngineWaitMs);
+            stays = QStringLiteral("Store page");
+        }
+        QWidget *target = view(window)->focusProxy();
+        QTest::mouseClick(target, button, {}, target->rect().center());
+        QVERIFY(!QTest::qWaitFor([&] { return view(window)->title() != stays; }, 2000));
+        QVERIFY(!view(window)->page()->isLoading());
+    }
+
+    // The failures no server of the test's makes on demand: which of the engine's errors get a
+    // page of ours, and which words.
+    void whichErrorsGetOurPage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words"); // empty: no page of ours
+        QTest::newRow("timed out") << -7 << QStringLiteral("took too long");
+        QTest::newRow("connection timed out") << -118 << QStringLiteral("took too long");
+        QTest::newRow("a load given up") << -3 << QString();
+        QTest::newRow("a scheme no one knows") << -302 << QString();
+        QTest::newRow("a server's own 404") << 404 << QString();
+    }
+
+    void whichErrorsGetOurPage()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        const tk::webengine::Failure failure = tk::webengine::loadFailure(code);
+        QCOMPARE(failure == tk::webengine::Failure::None, words.isEmpty());
+        if (!words.isEmpty())
+            QVERIFY(
+                tk::webengine::ownPage(failure, QUrl("http://shop.example/")).html.contains(words));
+    }
+
+    // A page that fails to load says why in the program's own words.
+    void failuresAreSaidInOurWords_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("words");
+        const QString notOpened = QStringLiteral("Page not opened");
+        QTest::newRow("a refused connection")
+            << QStringLiteral("http://127.0.0.1:%1/").arg(TestServer::refusedPort()) << notOpened
+            << QStringLiteral("refused the connection");
+        QTest::newRow("a port the engine does not use")
+            << QStringLiteral("http://127.0.0.1:1/") << notOpened
+            << QStringLiteral("could not be reached");
+        QTest::newRow("an unknown host") << QStringLiteral("http://no-such-site.invalid/")
+                                         << notOpened << QStringLiteral("No site is known");
+        QTest::newRow("a connection closed without an answer")
+            << m_server.url("/hangup") << notOpened << QStringLiteral("broke off");
+        QTest::newRow("a connection reset")
+            << m_server.url("/reset") << notOpened << QStringLiteral("broke off");
+        QTest::newRow("a certificate no one vouches for")
+            << m_secureServer.url("/store") << QStringLiteral("Connection not private")
+            << QStringLiteral("This connection is not private");
+    }
+
+    void failuresAreSaidInOurWords()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, caption);
+        QFETCH(QString, words);
+        m_server.setPage("/hangup", {200, {}, false, {}, false, TestServer::Page::Cut::Close});
+        m_server.setPage("/reset", {200, {}, false, {}, false, TestServer::Page::Cut::Reset});
+        OPEN_STORE(window);
+        typeAndEnter(window, address);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
+        QCOMPARE(m_captions.mid(m_captions.lastIndexOf(kWorking) + 1), QStringList{caption});
+        const QString text = pageText(view(window)->page());
+        QVERIFY2(text.contains(words), qPrintable(text));
+        QVERIFY2(text.contains(address), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("press Enter")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Chrom")), qPrintable(text));
+        // Enter tries again, and the page comes once the site answers.
+        m_server.setPage("/hangup", {200, page("Answering page", {}), false});
+        if (address == m_server.url("/hangup")) {
+            QTest::keyClick(window.addressBox(), Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Answering page"),
+                                      kEngineWaitMs);
+        }
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A page whose renderer dies is said to have stopped, and the next address opens, even once
+    // every helper of the engine has gone.
+    void aDeadRendererIsSaidInWords_data()
+    {
+        QTest::addColumn<bool>("everyHelper");
+        QTest::newRow("its renderer killed") << false;
+        QTest::newRow("every helper killed") << true;
+    }
+
+    void aDeadRendererIsSaidInWords()
+    {
+        QFETCH(bool, everyHelper);
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/other"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        const qint64 renderer = view(window)->page()->renderProcessPid();
+        QVERIFY(renderer > 0);
+        const QList<int> victims = everyHelper
+                                       ? descendants(int(QCoreApplication::applicationPid()))
+                                       : QList<int>{int(renderer)};
+        for (int pid : victims)
+            ::kill(pid, SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Page stopped working"),
+                                  kEngineWaitMs);
+        QVERIFY(
+            pageText(view(window)->page()).contains(QStringLiteral("This page stopped working")));
+        typeAndEnter(window, m_server.url("/store"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A page that builds ten thousand frames holds up the next address no longer than a light
+    // one, and its memory goes with it.
+    void aHeavyPageDoesNotHoldUpTheNext()
+    {
+        m_server.setPage("/heavy",
+                         {200,
+                          page("Heavy page",
+                               QStringLiteral("<script>onload = () => { for (let i = 0; i < 10000; "
+                                              "++i) document.body.appendChild(document."
+                                              "createElement('iframe')); document.title = "
+                                              "'Built'; }</script>")),
+                          false});
+        OPEN_STORE(window);
+        const qint64 before = programMemoryKiB();
+        typeAndEnter(window, m_server.url("/heavy"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Built"), 120000);
+        // Once the engine has counted them, as far as its count goes (past a hundred).
+        QTRY_VERIFY_WITH_TIMEOUT(view(window)->page()->property("frames").toInt() > 100,
+                                 kEngineWaitMs);
+        const qint64 built = programMemoryKiB();
+
+        m_captions.clear();
+        QElapsedTimer clock;
+        clock.start();
+        typeAndEnter(window, m_server.url("/other"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(m_captions.first(), kWorking);
+        // Given back: at most half of what the frames took is left after them.
+        const auto givenBack = [&] { return programMemoryKiB() < before + (built - before) / 2; };
+        QTRY_VERIFY_WITH_TIMEOUT(givenBack(), kEngineWaitMs);
+        qInfo("the next address after 10000 frames: %lld ms; memory %lld MiB before, %lld MiB "
+              "with the frames, %lld MiB after",
+              took, before / 1024, built / 1024, programMemoryKiB() / 1024);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
 private:
     // The browser window on the store, loaded and no longer polling.
     void openStore()
@@ -394,6 +1057,41 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     }
 
+    // For a failure's message: the captions so far, the requests, and what the engine says.
+    QString whatHappened(BrowserWindow &window) const
+    {
+        QStringList requests;
+        for (const QByteArray &head : m_server.requestHeads())
+            requests << QString::fromLatin1(head.left(head.indexOf('\r')));
+        QWebEnginePage *page = view(window)->page();
+        return QStringLiteral("captions: %1; requests: %2; box: %3; page %4 loading %5, busy %6")
+            .arg(m_captions.join(" | "), requests.join(" | "), window.addressBox()->currentText(),
+                 page->url().toString())
+            .arg(page->isLoading())
+            .arg(window.webBrowser()->Busy());
+    }
+
+    // Runs `script` in the page and waits for it to have run.
+    static bool runs(QWebEnginePage *page, const QString &script)
+    {
+        auto done = std::make_shared<bool>(false);
+        page->runJavaScript(script, [done](const QVariant &) { *done = true; });
+        return QTest::qWaitFor([&] { return *done; }, kEngineWaitMs);
+    }
+
+    static QString pageText(QWebEnginePage *page)
+    {
+        auto text = std::make_shared<QString>();
+        auto done = std::make_shared<bool>(false);
+        page->toPlainText([text, done](const QString &plain) {
+            *text = plain;
+            *done = true;
+        });
+        if (!QTest::qWaitFor([&] { return *done; }, kEngineWaitMs))
+            return QStringLiteral("(no text came)");
+        return *text;
+    }
+
     static bool answersScript(QWebEnginePage *page)
     {
         // The answer may come after we stopped waiting for it.
@@ -412,6 +1110,7 @@ private:
     QTemporaryDir m_bin;
     QString m_launched;
     TestServer m_server;
+    TestServer m_secureServer;
     QStringList m_captions;
     BrowserWindow *m_window = nullptr;
     std::unique_ptr<ProgramFixture> m_program;

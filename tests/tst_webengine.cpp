@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("a missing page")
             << m_server.url("/missing") << "127\\.0\\.0\\.1:\\d+/missing";
         QTest::newRow("a refused port")
-            << QStringLiteral("http://127.0.0.1:%1/").arg(port) << "127\\.0\\.0\\.1";
+            << QStringLiteral("http://127.0.0.1:%1/").arg(port) << "^Page not opened$";
     }
 
     void loadsEndWithDownloadComplete()
@@ -222,7 +222,7 @@ private slots:
         QTest::newRow("a page") << m_server.address("/typed") << "^Typed page$";
         QTest::newRow("a missing page") << m_server.address("/missing") << "/missing$";
         QTest::newRow("a refused port")
-            << QStringLiteral("127.0.0.1:%1").arg(port) << "127\\.0\\.0\\.1";
+            << QStringLiteral("127.0.0.1:%1").arg(port) << "^Page not opened$";
     }
 
     void enterOnATypedAddress()

@@ -3,17 +3,34 @@
 
 #include "testserver.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
-TestServer::TestServer(QObject *parent) : QObject(parent)
-{
-    connect(&m_server, &QTcpServer::newConnection, this, &TestServer::onNewConnection);
-}
+#include <sys/socket.h>
+
+TestServer::TestServer(QObject *parent) : QObject(parent), m_server(new QTcpServer) {}
 
 bool TestServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &TestServer::onNewConnection);
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool TestServer::listenSecurely(const QSslCertificate &certificate, const QSslKey &key)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    m_secure = true;
+    return listen();
 }
 
 QString TestServer::address(const QString &path) const
@@ -55,7 +72,7 @@ quint16 TestServer::refusedPort()
 
 void TestServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -69,11 +86,22 @@ void TestServer::onReadyRead(QTcpSocket *socket)
     if (!head.contains("\r\n\r\n"))
         return;
     socket->readAll();
+    m_heads << head.left(head.indexOf("\r\n\r\n"));
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const QString path = requestLine.size() > 1 ? QString::fromUtf8(requestLine.at(1)) : QString();
+    const QString target =
+        requestLine.size() > 1 ? QString::fromUtf8(requestLine.at(1)) : QString();
+    // A proxy is asked for whole addresses.
+    const QString path = QUrl(target).path();
     m_requests << path;
     const auto page = m_pages.constFind(path);
-    if (page == m_pages.cend()) {
+    if (page != m_pages.cend() && page->cut == Page::Cut::Reset) {
+        // Closed at once, without lingering: the system resets the connection.
+        const linger now = {1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+    } else if (page != m_pages.cend() && page->cut == Page::Cut::Close) {
+        socket->disconnectFromHost();
+    } else if (page == m_pages.cend()) {
         respond(socket, {404, html(QString(), QStringLiteral("Not found")), false});
     } else if (page->held) {
         m_held.append({path, socket});
@@ -86,9 +114,12 @@ void TestServer::respond(QTcpSocket *socket, const Page &page)
 {
     const QByteArray reason = page.status == 200   ? "OK"
                               : page.status == 302 ? "Found"
+                              : page.status == 401 ? "Unauthorized"
+                              : page.status == 407 ? "Proxy Authentication Required"
                                                    : "Not Found";
     const QByteArray length =
-        page.endless ? QByteArray() : "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
+        page.endless ? QByteArray()
+                     : "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
     socket->write("HTTP/1.1 " + QByteArray::number(page.status) + ' ' + reason +
                   "\r\nContent-Type: text/html; charset=utf-8\r\n" + length + page.headers +
                   "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body);

@@ -12,10 +12,15 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <memory>
+
+class QSslCertificate;
+class QSslKey;
 class QTcpSocket;
 
 // A small HTTP server on 127.0.0.1 for tests of the web engine: fixed pages, pages held back
-// until the test releases them, and a record of the paths asked for. Anything else is a 404.
+// until the test releases them, and a record of the requests. Anything else is a 404. It can
+// speak TLS, with a certificate of the test's choosing.
 class TestServer : public QObject
 {
     Q_OBJECT
@@ -30,24 +35,44 @@ public:
         QByteArray headers = {};
         // After the body, more of it for as long as the client reads: a page that never ends.
         bool endless = false;
+        // Instead of an answer: the connection closed, or reset.
+        enum class Cut
+        {
+            None,
+            Close,
+            Reset
+        } cut = Cut::None;
     };
 
     explicit TestServer(QObject *parent = nullptr);
 
     // On a free port of 127.0.0.1.
     bool listen();
-    quint16 port() const { return m_server.serverPort(); }
+    // The same, over TLS with `certificate`.
+    bool listenSecurely(const QSslCertificate &certificate, const QSslKey &key);
+    quint16 port() const { return m_server->serverPort(); }
     // "127.0.0.1:port/path", as a user types it.
     QString address(const QString &path) const;
-    QString url(const QString &path) const { return QStringLiteral("http://") + address(path); }
+    QString url(const QString &path) const
+    {
+        return (m_secure ? QStringLiteral("https://") : QStringLiteral("http://")) + address(path);
+    }
 
     void setPage(const QString &path, const Page &page) { m_pages.insert(path, page); }
     static QByteArray html(const QString &title, const QString &body = {});
 
     // Answers the requests held back for `path`, and from now on every request for it at once.
     void release(const QString &path);
+    // Paths are those of the pages, without a query.
     bool wasRequested(const QString &path) const { return m_requests.contains(path); }
-    void forgetRequests() { m_requests.clear(); }
+    int requestCount(const QString &path) const { return int(m_requests.count(path)); }
+    // Every request's head, in order: its request line and header lines.
+    const QList<QByteArray> &requestHeads() const { return m_heads; }
+    void forgetRequests()
+    {
+        m_requests.clear();
+        m_heads.clear();
+    }
 
     // A port on 127.0.0.1 where nothing listens.
     static quint16 refusedPort();
@@ -58,8 +83,10 @@ private:
     void respond(QTcpSocket *socket, const Page &page);
     void feedForever(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_secure = false;
     QHash<QString, Page> m_pages;
     QStringList m_requests;
+    QList<QByteArray> m_heads;
     QList<QPair<QString, QPointer<QTcpSocket>>> m_held;
 };

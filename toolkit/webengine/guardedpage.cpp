@@ -3,11 +3,19 @@
 
 #include "guardedpage.h"
 
+#include "dialogallowance.h"
 #include "typedaddress.h"
 
+#include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -19,16 +27,49 @@ QString origin(const QUrl &securityOrigin)
     const QString host = securityOrigin.host();
     return host.isEmpty() ? GuardedPage::tr("this page") : host;
 }
+
+// What the engine asks through javaScriptConfirm() when a page's beforeunload handler wants the
+// user to confirm leaving it: its own words, looked up as the engine looks them up.
+bool isLeavePrompt(const QString &message)
+{
+    return message ==
+           QCoreApplication::translate("QWebEnginePage",
+                                       "Are you sure you want to leave this page? Changes that "
+                                       "you made may not be saved.");
+}
+
+// See ARCHITECTURE.md, deliberate behaviour 32.
+void refuseCredentials(QAuthenticator *authenticator)
+{
+    // A null authenticator cancels: the engine sends nothing and shows what the server sent.
+    *authenticator = QAuthenticator();
+}
 } // namespace
 
-GuardedPage::GuardedPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent)
+GuardedPage::GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllowance> allowance,
+                         QObject *parent)
+    : QWebEnginePage(profile, parent), m_allowance(std::move(allowance))
 {
     // The engine would otherwise hand other programs' schemes to the desktop (xdg-open) on a
     // click, before any navigation request reaches us.
     settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    // Each document gets its own allowance of dialogs.
-    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_dialogsShown = 0; });
+    // Failed loads show a page of ours, not the engine's (ARCHITECTURE.md, deliberate
+    // behaviour 28).
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(this, &QWebEnginePage::loadingChanged, this, &GuardedPage::onLoadingChanged);
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (m_ownPage == OwnPageState::None)
+            showOwnPage(Failure::RendererGone, url().isEmpty() ? requestedUrl() : url());
+    });
+    connect(this, &QWebEnginePage::newWindowRequested, this, &GuardedPage::onNewWindowRequested);
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [](const QUrl &, QAuthenticator *authenticator) { refuseCredentials(authenticator); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [](const QUrl &, QAuthenticator *authenticator, const QString &) {
+                refuseCredentials(authenticator);
+            });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
 }
 
 void GuardedPage::releaseWith(std::unique_ptr<QObject> owner)
@@ -40,17 +81,82 @@ void GuardedPage::releaseWith(std::unique_ptr<QObject> owner)
         m_openDialog->reject();
 }
 
+void GuardedPage::refuseDownload(QWebEngineDownloadRequest *download)
+{
+    download->cancel();
+    if (m_downloadNoted || m_releasedOwner)
+        return;
+    m_downloadNoted = true;
+    auto *note = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(),
+                                 tr("This page offered a file to download. This program saves "
+                                    "no files, so nothing was downloaded."),
+                                 QMessageBox::Ok, dialogParent());
+    // Not modal, as the note on a missing browser component: nothing waits for it.
+    note->setWindowModality(Qt::NonModal);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->show();
+}
+
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
     return isOpenable(url);
 }
 
+QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
+{
+    // The program reads and writes no files: the page hears that the user chose none
+    // (ARCHITECTURE.md, deliberate behaviour 32).
+    return {};
+}
+
+void GuardedPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (m_ownPage == OwnPageState::Asked)
+            m_ownPage = OwnPageState::Loading;
+        return;
+    }
+    switch (m_ownPage) {
+    case OwnPageState::Asked:
+        return; // the end of the load that ours replaces
+    case OwnPageState::Loading:
+        m_ownPage = OwnPageState::None;
+        emit loadEnded();
+        return;
+    case OwnPageState::None:
+        break;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        const Failure failure = loadFailure(info.errorCode());
+        if (failure != Failure::None) {
+            showOwnPage(failure, info.url());
+            return;
+        }
+    }
+    emit loadEnded();
+}
+
+void GuardedPage::showOwnPage(Failure failure, const QUrl &address)
+{
+    m_ownPage = OwnPageState::Asked;
+    setHtml(ownPage(failure, address).html);
+}
+
+void GuardedPage::onNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    // No window of its own: what a user's click asks for opens here, as a link does. A page's
+    // pop-ups of its own, and windows without an address to open, open nothing (ARCHITECTURE.md,
+    // deliberate behaviour 31).
+    const QUrl url = request.requestedUrl();
+    if (request.isUserInitiated() && isOpenable(url) && url.scheme() != QLatin1String("about"))
+        load(url);
+}
+
 bool GuardedPage::mayShowDialog()
 {
-    if (m_releasedOwner || m_dialogsShown >= kDialogsPerPage)
+    if (m_releasedOwner)
         return false;
-    ++m_dialogsShown;
-    return true;
+    return m_allowance->take(url().scheme() + QLatin1Char(':') + url().host());
 }
 
 QWidget *GuardedPage::dialogParent() const
@@ -91,11 +197,21 @@ void GuardedPage::javaScriptAlert(const QUrl &securityOrigin, const QString &mes
 
 bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
+    const bool leaving = isLeavePrompt(message);
+    // Past the allowance a page that asks to keep the user is left: see ARCHITECTURE.md,
+    // deliberate behaviour 25.
     if (!mayShowDialog())
-        return false;
+        return leaving;
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::Question, tr("Question from %1").arg(origin(securityOrigin)),
                         message, QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+    if (leaving) {
+        box->setWindowTitle(tr("Leave this page?"));
+        box->setText(tr("This page asks whether you want to leave it. Changes you made in it may "
+                        "not be saved."));
+        box->button(QMessageBox::Ok)->setText(tr("Leave"));
+        box->button(QMessageBox::Cancel)->setText(tr("Stay"));
+    }
     runDialog(*box);
     std::unique_ptr<QMessageBox> done(box.data());
     return done && done->clickedButton() == done->button(QMessageBox::Ok);

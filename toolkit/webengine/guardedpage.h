@@ -3,28 +3,36 @@
 
 #pragma once
 
+#include "ownpages.h"
+
 #include <QPointer>
 #include <QWebEnginePage>
 
 #include <memory>
 
 class QDialog;
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 namespace tk::webengine {
 
+class DialogAllowance;
+
 // A page that a web page cannot use against the user: it opens only what the address box would
-// open, in the main frame and in every subframe, hands nothing to other programs, and shows its
-// dialogs without trapping the user (a few per page, never blocking another window's close).
+// open, in the main frame and in every subframe, hands nothing to other programs, reads and
+// writes no files, sends no credentials, and shows its dialogs without trapping the user (a few
+// per site and minute, never blocking another window's close). Where a page cannot be shown it
+// shows one of our own that says why.
 class GuardedPage final : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
-    // How many dialogs one page may show; later ones are answered as if cancelled.
-    static constexpr int kDialogsPerPage = 3;
-
-    GuardedPage(QWebEngineProfile *profile, QObject *parent);
+    // `allowance` is shared by the pages of one browser, so a fresh page gets no fresh dialogs.
+    GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllowance> allowance,
+                QObject *parent);
 
     // Deletes `owner` (this page, or the view that holds it) once no dialog of this page is on
     // the stack: at once when none is, else as soon as the dialog, closed now, has returned. A
@@ -32,25 +40,55 @@ public:
     void releaseWith(std::unique_ptr<QObject> owner);
 
     bool isDialogOpen() const { return m_dialogDepth > 0; }
+    // Loading, or about to show a page of our own in place of one that failed.
+    bool isBusy() const { return isLoading() || m_ownPage != OwnPageState::None; }
+
+    // The user asked for an address: it takes the place of a page of ours on its way, and the
+    // page they get may tell them once of a download.
+    void userAskedForAnAddress()
+    {
+        m_ownPage = OwnPageState::None;
+        m_downloadNoted = false;
+    }
+    // Refuses a download of this page, and tells the user once a page.
+    void refuseDownload(QWebEngineDownloadRequest *download);
+
+signals:
+    // A load has ended, and no page of ours is about to take its place.
+    void loadEnded();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
                           const QString &defaultValue, QString *result) override;
 
 private:
-    // False once the page has used up its dialogs.
+    enum class OwnPageState
+    {
+        None,
+        Asked,  // set, its load not started yet
+        Loading // the load under way is ours
+    };
+
+    // False once the page's site has used up its dialogs.
     bool mayShowDialog();
     // Shows `dialog` without blocking other windows and waits until it is closed or gone.
     void runDialog(QDialog &dialog);
     QWidget *dialogParent() const;
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    void showOwnPage(Failure failure, const QUrl &address);
 
-    int m_dialogsShown = 0;
+    std::shared_ptr<DialogAllowance> m_allowance;
     int m_dialogDepth = 0;
     QPointer<QDialog> m_openDialog;
     QPointer<QObject> m_releasedOwner;
+    OwnPageState m_ownPage = OwnPageState::None;
+    bool m_downloadNoted = false;
 };
 
 } // namespace tk::webengine

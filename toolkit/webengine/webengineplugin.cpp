@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
+#include "dialogallowance.h"
+#include "enginehome.h"
 #include "guardedpage.h"
+#include "guardedview.h"
 #include "sandbox.h"
 #include "toolkit/browserengine.h"
 #include "typedaddress.h"
@@ -13,12 +16,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <memory>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -35,9 +39,15 @@ constexpr int kUnresponsiveAfterMs = 1000;
 // How often and how long a screen reader's description of a page that has loaded is waited for.
 constexpr int kPageTreeWaitMs = 100;
 constexpr int kPageTreeWaits = 50;
+// A page with more frames than this takes long to leave, on a renderer that then keeps their
+// memory; the count stops there.
+constexpr int kHeavyPageFrames = 100;
+// The memory a page's frames held in this process is free some time after the page has gone.
+constexpr int kGiveBackMemoryAfterMs = 2000;
 
 // Whether a page's renderer answers: a script in a world of our own (the page cannot see it) that
-// only has to come back. The answer may come after the page, or this, is gone.
+// counts the page's frames, nested ones included, and comes back. The answer may come after the
+// page, or this, is gone.
 class SignOfLife
 {
 public:
@@ -45,13 +55,26 @@ public:
     {
         if (m_question && !m_question->answered)
             return;
-        m_question = std::make_unique<Question>();
+        auto question = std::make_unique<Question>();
+        question->frames = m_question ? m_question->frames : 0;
+        m_question = std::move(question);
         m_asked.start();
-        page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                            [question = QPointer<Question>(m_question.get())](const QVariant &) {
-                                if (question)
-                                    question->answered = true;
-                            });
+        page->runJavaScript(
+            QStringLiteral("(() => { let n = 0; const count = w => { for (let i = 0; i < w.length "
+                           "&& n <= %1; ++i) { ++n; count(w[i]); } }; try { count(window); } "
+                           "catch (e) {} return n; })()")
+                .arg(kHeavyPageFrames),
+            QWebEngineScript::ApplicationWorld,
+            [question = QPointer<Question>(m_question.get()),
+             asked = QPointer<QWebEnginePage>(page)](const QVariant &frames) {
+                // Also for tests, which cannot see the question.
+                if (asked)
+                    asked->setProperty("frames", frames);
+                if (!question)
+                    return;
+                question->answered = true;
+                question->frames = frames.toInt();
+            });
     }
     // A new page: nothing asked of it yet.
     void reset() { m_question.reset(); }
@@ -59,11 +82,14 @@ public:
     {
         return m_question && !m_question->answered && m_asked.elapsed() > kUnresponsiveAfterMs;
     }
+    // As its last answer said.
+    bool heavy() const { return m_question && m_question->frames > kHeavyPageFrames; }
 
 private:
     struct Question : QObject
     {
         bool answered = false;
+        int frames = 0;
     };
     std::unique_ptr<Question> m_question;
     QElapsedTimer m_asked;
@@ -72,8 +98,10 @@ private:
 class WebEngineBrowser final : public tk::BrowserEngine
 {
 public:
-    WebEngineBrowser(QWidget *parent, std::function<void()> loadFinished)
-        : m_view(std::make_unique<QWebEngineView>(parent))
+    WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
+                     std::function<void()> loadFinished)
+        : m_view(std::make_unique<tk::webengine::GuardedView>(parent)), m_profile(profile),
+          m_loadFinished(std::move(loadFinished))
     {
         showFreshPage();
         m_startTimeout.setSingleShot(true);
@@ -86,20 +114,13 @@ public:
                          [this] { navigationTakenUp(); });
         QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                          [this] { navigationTakenUp(); });
-        QObject::connect(m_view.get(), &QWebEngineView::loadFinished, &m_receiver,
-                         [this, loadFinished = std::move(loadFinished)] {
-                             loadFinished();
-                             // After the window's own handling, which may give the page the
-                             // keyboard.
-                             m_pageAnnouncement.start();
-                         });
-        m_pageAnnouncement.setInterval(kPageTreeWaitMs);
-        QObject::connect(&m_pageAnnouncement, &QTimer::timeout, &m_receiver,
-                         [this] { announcePage(); });
         m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
         QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
                          [this] { m_signOfLife.ask(m_page); });
         m_signOfLifeTimer.start();
+        m_pageAnnouncement.setInterval(kPageTreeWaitMs);
+        QObject::connect(&m_pageAnnouncement, &QTimer::timeout, &m_receiver,
+                         [this] { announcePage(); });
     }
 
     ~WebEngineBrowser() override
@@ -119,11 +140,14 @@ public:
         const QUrl url = tk::webengine::typedAddress(address);
         if (!url.isValid())
             return false;
-        // A page whose script never yields holds up every navigation of its own: the next address
-        // goes to a page of its own (ARCHITECTURE.md, deliberate behaviour 26).
-        if (m_used && m_signOfLife.unresponsive())
+        // A page whose script never yields holds up every navigation of its own, one with a
+        // dialog up may keep the user, a heavy one takes long to leave: the next address goes to
+        // a page of its own (ARCHITECTURE.md, deliberate behaviour 26).
+        if (m_used &&
+            (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))
             showFreshPage();
         m_used = true;
+        m_page->userAskedForAnAddress();
         // The page reports no loading until the engine has taken the navigation up.
         m_navigationPending = true;
         m_startTimeout.start();
@@ -144,7 +168,7 @@ public:
         return title.isEmpty() ? m_view->url().toString() : title;
     }
 
-    bool busy() const override { return m_navigationPending || m_page->isLoading(); }
+    bool busy() const override { return m_navigationPending || m_page->isBusy(); }
 
 private:
     // Tells a screen reader that the page has the keyboard, once the engine has described the
@@ -190,11 +214,21 @@ private:
     void showFreshPage()
     {
         QPointer<GuardedPage> previous = m_page;
-        m_page = new GuardedPage(QWebEngineProfile::defaultProfile(), m_view.get());
+        m_page = new GuardedPage(m_profile, m_dialogAllowance, m_view.get());
+        QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
+            m_loadFinished();
+            // After the window's own handling, which may give the page the keyboard.
+            m_pageAnnouncement.start();
+        });
         m_view->setPage(m_page);
         m_signOfLife.reset();
         if (previous) {
-            // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view.
+            // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view,
+            // and what it held in this process is given back to the system soon after.
+            QObject::disconnect(previous, nullptr, &m_receiver, nullptr);
+            QObject::connect(previous, &QObject::destroyed, &m_receiver, [this] {
+                QTimer::singleShot(kGiveBackMemoryAfterMs, &m_receiver, [] { malloc_trim(0); });
+            });
             previous->setParent(nullptr);
             previous->releaseWith(std::unique_ptr<QObject>(previous.data()));
         }
@@ -209,6 +243,11 @@ private:
     // Declared first, destroyed last: by the time the view goes (and a load it was running
     // ends), nothing of ours listens any more.
     std::unique_ptr<QWebEngineView> m_view;
+    QWebEngineProfile *m_profile;
+    std::function<void()> m_loadFinished;
+    // Shared by every page this shows, and by those that wait to go.
+    std::shared_ptr<tk::webengine::DialogAllowance> m_dialogAllowance =
+        std::make_shared<tk::webengine::DialogAllowance>();
     QPointer<GuardedPage> m_page; // a child of the view
     QTimer m_startTimeout;
     QTimer m_signOfLifeTimer;
@@ -220,19 +259,35 @@ private:
     bool m_used = false;
 };
 
-void prepareEngine()
+// The profile every page uses, the engine readied for it on first use.
+QWebEngineProfile *preparedProfile()
 {
-    static const bool prepared = [] {
+    static QWebEngineProfile *const profile = [] {
         tk::webengine::disableSandboxForRoot(geteuid());
+        tk::webengine::moveEngineHomeToCache();
         // On Linux the engine shows a screen reader nothing of a page unless asked to; asked,
         // it builds the page's accessibility tree while a screen reader is active, and only then.
         if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
             qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
         // The engine describes its graphics set-up at every start; users have no use for it.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-        return true;
+        // Off the record (the engine's default): cookies, storage and cache stay in memory.
+        QWebEngineProfile *defaultProfile = QWebEngineProfile::defaultProfile();
+        defaultProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        defaultProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        // Even so the engine makes the folder it would keep them in: among our caches.
+        defaultProfile->setPersistentStoragePath(tk::webengine::engineFolder("storage"));
+        defaultProfile->setCachePath(tk::webengine::engineFolder("cache"));
+        QObject::connect(defaultProfile, &QWebEngineProfile::downloadRequested, defaultProfile,
+                         [](QWebEngineDownloadRequest *download) {
+                             if (auto *page = qobject_cast<GuardedPage *>(download->page()))
+                                 page->refuseDownload(download);
+                             else
+                                 download->cancel();
+                         });
+        return defaultProfile;
     }();
-    Q_UNUSED(prepared);
+    return profile;
 }
 
 } // namespace
@@ -247,8 +302,8 @@ public:
     std::unique_ptr<tk::BrowserEngine> createEngine(QWidget *parent,
                                                     std::function<void()> loadFinished) override
     {
-        prepareEngine();
-        return std::make_unique<WebEngineBrowser>(parent, std::move(loadFinished));
+        return std::make_unique<WebEngineBrowser>(parent, preparedProfile(),
+                                                  std::move(loadFinished));
     }
 };
 

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "guardedview.h"
+
+#include <QAction>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <memory>
+
+namespace tk::webengine {
+
+bool GuardedView::isKept(QWebEnginePage::WebAction action)
+{
+    switch (action) {
+    case QWebEnginePage::Cut:
+    case QWebEnginePage::Copy:
+    case QWebEnginePage::Paste:
+    case QWebEnginePage::PasteAndMatchStyle:
+    case QWebEnginePage::Undo:
+    case QWebEnginePage::Redo:
+    case QWebEnginePage::SelectAll:
+    case QWebEnginePage::Unselect:
+    case QWebEnginePage::CopyLinkToClipboard:
+    case QWebEnginePage::CopyImageToClipboard:
+    case QWebEnginePage::CopyImageUrlToClipboard:
+    case QWebEnginePage::CopyMediaUrlToClipboard:
+    case QWebEnginePage::ToggleMediaControls:
+    case QWebEnginePage::ToggleMediaLoop:
+    case QWebEnginePage::ToggleMediaPlayPause:
+    case QWebEnginePage::ToggleMediaMute:
+    case QWebEnginePage::ExitFullScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GuardedView::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    QList<QAction *> kept;
+    for (int action = 0; action < QWebEnginePage::WebActionCount; ++action) {
+        const auto webAction = QWebEnginePage::WebAction(action);
+        if (isKept(webAction))
+            kept << pageAction(webAction);
+    }
+    // Whatever is not known to be harmless goes, and with it separators left at an edge or
+    // doubled.
+    bool lastWasSeparator = true;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            if (lastWasSeparator)
+                menu->removeAction(action);
+            lastWasSeparator = true;
+        } else if (!kept.contains(action)) {
+            menu->removeAction(action);
+        } else {
+            lastWasSeparator = false;
+        }
+    }
+    const QList<QAction *> left = menu->actions();
+    if (!left.isEmpty() && left.last()->isSeparator())
+        menu->removeAction(left.last());
+    if (menu->actions().isEmpty())
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu.release()->popup(event->globalPos());
+}
+
+bool GuardedView::event(QEvent *event)
+{
+    // The page's input goes to a child widget of the engine's, made afresh with each renderer.
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool GuardedView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::BackButton || button == Qt::ForwardButton)
+            return true; // the engine would go back or forward in the page's history
+        break;
+    }
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+} // namespace tk::webengine

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QWebEngineView>
+
+namespace tk::webengine {
+
+// The engine's view within the window's rules: the address box and the pages' links are the
+// only ways between pages, so its context menu has no entry that moves between pages, opens
+// windows or saves files, and the mouse's back and forward buttons do nothing here
+// (ARCHITECTURE.md, deliberate behaviour 31).
+class GuardedView final : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    explicit GuardedView(QWidget *parent) : QWebEngineView(parent) {}
+
+    // Whether the context menu keeps an entry that runs `action`.
+    static bool isKept(QWebEnginePage::WebAction action);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace tk::webengine
