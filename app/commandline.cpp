@@ -4,12 +4,13 @@
 #include "commandline.h"
 
 #include "resources/version.h"
-#include "toolkit/webengine/typedaddress.h"
+#include "toolkit/address.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVariant>
 
 namespace rq {
@@ -167,7 +168,7 @@ QString readSettingsFile(const QString &file, Setting &store, Setting &maker)
 // The store is anything the address box opens, or nothing.
 QString storeProblem(const Setting &store)
 {
-    if (store.text.isEmpty() || tk::webengine::typedAddress(store.text).isValid())
+    if (store.text.isEmpty() || tk::typedAddress(store.text).isValid())
         return {};
     return QStringLiteral("the store address %1 (from %2) is refused: the browser window opens "
                           "only http:, https:, data: and about: addresses.")
@@ -181,7 +182,7 @@ QString makerProblem(const Setting &maker)
     if (maker.text.isEmpty())
         return QStringLiteral("the maker address (from %1) is empty: the intro window shows it.")
             .arg(maker.origin);
-    const QString scheme = tk::webengine::typedAddress(maker.text).scheme();
+    const QString scheme = tk::typedAddress(maker.text).scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return {};
     return QStringLiteral("the maker address %1 (from %2) is refused: it must be a web address "

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-#include "app/program.h"
+#include "app/start.h"
 
 int main(int argc, char *argv[])
 {

@@ -3,7 +3,7 @@
 
 // The store page, in one fresh process of the program's own windows: walks to the result window,
 // leaves it up for READING_MS (default kReadingMs), then reports "load <ns> 1" from the click on
-// "Emergency Valentine Help" until the browser control's DownloadComplete for the address on the
+// "Emergency Valentine Help" until the browser control's downloadComplete for the address on the
 // command line, and "memory <VmHWM KiB>" a moment later, with the page shown.
 #include "report.h"
 #include "walking.h"
@@ -30,11 +30,9 @@ int main(int argc, char *argv[])
     }
     const int readingMs = argc > 3 ? std::atoi(argv[3]) : bench::kReadingMs;
     // The engine plugin lives next to the program, not next to this harness.
-    tk::setWebBrowserFactory(tk::pluginWebBrowserFactory(
-        tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
-
-    ProgramFixture program;
-    WindowSlots &windows = *program.windows;
+    ProgramFixture program(
+        tk::pluginBrowserFactory(tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
+    Program &windows = *program.program;
     FrameWatch watch;
     app.installEventFilter(&watch);
 
@@ -46,7 +44,7 @@ int main(int argc, char *argv[])
         // Right before the load handler reads the address and navigates. The window is first
         // named by the click, as in the program.
         windows.browser().setStoreAddress(address);
-        QObject::connect(windows.browser().webBrowser(), &tk::WebBrowser::DownloadComplete, &app,
+        QObject::connect(windows.browser().webBrowser(), &tk::WebBrowser::downloadComplete, &app,
                          [&] {
                              if (downloaded < 0)
                                  downloaded = watch.now();
@@ -70,7 +68,7 @@ int main(int argc, char *argv[])
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
     if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {
-        std::fprintf(stderr, "store: no DownloadComplete\n");
+        std::fprintf(stderr, "store: no downloadComplete\n");
         return 1;
     }
     bench::report("load %lld 1\n", static_cast<long long>(downloaded - clicked));

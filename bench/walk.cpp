@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     app.installEventFilter(&watch);
     if (!bench::start(program, watch))
         return 1;
-    for (const bench::Step &step : bench::stepsToResult(*program.windows)) {
-        const qint64 ns = bench::take(step, *program.windows, watch);
+    for (const bench::Step &step : bench::stepsToResult(*program.program)) {
+        const qint64 ns = bench::take(step, *program.program, watch);
         if (ns < 0)
             return 1;
         bench::report("step %lld %s\n", static_cast<long long>(ns), step.button);

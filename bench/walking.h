@@ -30,7 +30,7 @@ inline bool waitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // The window may not exist yet when the watch is armed: look it up when it paints.
-inline std::function<QWidget *()> containerOf(WindowSlots &windows, const char *name)
+inline std::function<QWidget *()> containerOf(Program &windows, const char *name)
 {
     return [&windows, name]() -> QWidget * {
         tk::Window *window = windows.peek(QString::fromLatin1(name));
@@ -45,12 +45,12 @@ struct Step
     const char *next; // the window whose first frame ends the step
 };
 
-inline std::vector<Step> stepsToResult(WindowSlots &windows)
+inline std::vector<Step> stepsToResult(Program &windows)
 {
     return {
         {"Take the Test", [&windows] { return windows.intro().takeTestButton(); }, "MDIForm1"},
-        {"Next", [&windows] { return windows.firstPage().nextButton(); }, "Form3"},
-        {"Finish - Tabulate Score", [&windows] { return windows.secondPage().nextButton(); },
+        {"Next", [&windows] { return windows.firstPage().doneButton(); }, "Form3"},
+        {"Finish - Tabulate Score", [&windows] { return windows.secondPage().doneButton(); },
          "Form4"},
     };
 }
@@ -58,7 +58,7 @@ inline std::vector<Step> stepsToResult(WindowSlots &windows)
 // Shows the intro window as the program's start does and waits for its first frame.
 inline bool start(ProgramFixture &program, FrameWatch &watch)
 {
-    watch.arm(containerOf(*program.windows, "Form1"));
+    watch.arm(containerOf(*program.program, "Form1"));
     program.start();
     if (waitFor([&watch] { return watch.done(); }))
         return true;
@@ -67,7 +67,7 @@ inline bool start(ProgramFixture &program, FrameWatch &watch)
 }
 
 // Clicks the step's button; nanoseconds until the next window's first frame, -1 if none came.
-inline qint64 take(const Step &step, WindowSlots &windows, FrameWatch &watch)
+inline qint64 take(const Step &step, Program &windows, FrameWatch &watch)
 {
     QPushButton *button = step.press();
     watch.arm(containerOf(windows, step.next));

@@ -7,8 +7,7 @@
 #include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
 #include "toolkit/controls.h"
-#include "toolkit/runtimeerror.h"
-#include "toolkit/webbrowser.h"
+#include "toolkit/run.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,16 +19,6 @@
 namespace {
 constexpr QChar kEnter = u'\r';
 constexpr QChar kEscape = u'\x1b';
-
-// The kept controls.
-enum Control
-{
-    kWebBrowser,
-    kAddressPanel,
-    kAddressLabel,
-    kAddressBox,
-    kBusyTimer
-};
 
 // A length in twips computed in single precision, as the control takes it: never negative.
 int lengthTwips(float twips)
@@ -43,63 +32,35 @@ BrowserWindow::BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresse
       m_storeAddress(addresses.store), m_makerAddress(addresses.maker)
 {}
 
-tk::WebBrowser *BrowserWindow::webBrowser()
-{
-    return control<tk::WebBrowser>(kWebBrowser);
-}
-
-QWidget *BrowserWindow::addressPanel()
-{
-    return control<QWidget>(kAddressPanel);
-}
-
-QLabel *BrowserWindow::addressLabel()
-{
-    return control<QLabel>(kAddressLabel);
-}
-
-QComboBox *BrowserWindow::addressBox()
-{
-    return control<QComboBox>(kAddressBox);
-}
-
-QTimer *BrowserWindow::busyTimer()
-{
-    return control<QTimer>(kBusyTimer);
-}
-
 void BrowserWindow::createControls(QWidget *client)
 {
-    tk::WebBrowser *browser = tk::createWebBrowser(client);
-    browser->setObjectName(QStringLiteral("brwWebBrowser"));
+    m_webBrowser = run().createBrowser(client);
+    m_webBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour 7.
-    tk::placeTwips(*this, browser, 45, 675, 10680, 6240);
-    connect(browser, &tk::WebBrowser::DownloadComplete, this,
-            tk::guarded([this] { brwWebBrowser_DownloadComplete(); }));
+    tk::placeTwips(*this, m_webBrowser, 45, 675, 10680, 6240);
+    connect(m_webBrowser, &tk::WebBrowser::downloadComplete, this,
+            guarded([this] { brwWebBrowser_DownloadComplete(); }));
 
-    QWidget *panel = tk::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
+    m_addressPanel = tk::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
 
-    QLabel *label =
-        tk::createLabel(panel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
-    tk::placeTwips(*this, label, 45, 60, 3075, 255);
+    m_addressLabel =
+        tk::createLabel(m_addressPanel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
+    tk::placeTwips(*this, m_addressLabel, 45, 60, 3075, 255);
 
-    auto *address = new AddressBox(panel, m_makerAddress);
-    QComboBox *box = address->comboBox();
-    tk::placeTwips(*this, box, 45, 300, 3795, 315);
-    label->setBuddy(box);
-    connect(box, &QComboBox::activated, this, tk::guarded([this] { cboAddress_Click(); }));
+    auto *address = new AddressBox(m_addressPanel, m_makerAddress);
+    m_addressBox = address->comboBox();
+    tk::placeTwips(*this, m_addressBox, 45, 300, 3795, 315);
+    m_addressLabel->setBuddy(m_addressBox);
+    connect(m_addressBox, &QComboBox::activated, this, guarded([this] { cboAddress_Click(); }));
     connect(address, &AddressBox::keyPress, this,
-            [this](QChar key) { tk::runHandler([this, key] { cboAddress_KeyPress(key); }); });
+            [this](QChar key) { run().runHandler([this, key] { cboAddress_KeyPress(key); }); });
 
-    auto *timer = new QTimer(client);
-    timer->setObjectName(QStringLiteral("timTimer"));
-    timer->setInterval(5); // the busy poll (deliberate behaviour 8)
-    connect(timer, &QTimer::timeout, this, tk::guarded([this] { timTimer_Timer(); }));
+    m_busyTimer = new QTimer(client);
+    m_busyTimer->setObjectName(QStringLiteral("timTimer"));
+    m_busyTimer->setInterval(5); // the busy poll (deliberate behaviour 8)
+    connect(m_busyTimer, &QTimer::timeout, this, guarded([this] { timTimer_Timer(); }));
 
-    QWidget::setTabOrder(browser, box);
-
-    for (QObject *control : std::initializer_list<QObject *>{browser, panel, label, box, timer})
-        keepControl(control);
+    QWidget::setTabOrder(m_webBrowser, m_addressBox);
 }
 
 void BrowserWindow::Form_Load()
@@ -107,33 +68,34 @@ void BrowserWindow::Form_Load()
     m_startingAddress = m_storeAddress;
     tk::runSkippingFailure([this] { show(); });
     tk::runSkippingFailure([this] {
-        const float top =
-            float(twips(addressLabel()->y())) + float(twips(addressLabel()->height())) + 15.0f;
-        addressBox()->move(px(50), px(lengthTwips(top)));
+        const float top = float(twips(use(m_addressLabel)->y())) +
+                          float(twips(use(m_addressLabel)->height())) + 15.0f;
+        use(m_addressBox)->move(px(50), px(lengthTwips(top)));
     });
     if (m_startingAddress.isEmpty())
         return;
-    tk::runSkippingFailure([this] { addressBox()->setEditText(m_startingAddress); });
-    tk::runSkippingFailure([this] { addressBox()->addItem(addressBox()->currentText()); });
-    tk::runSkippingFailure([this] { busyTimer()->start(); });
+    tk::runSkippingFailure([this] { use(m_addressBox)->setEditText(m_startingAddress); });
+    tk::runSkippingFailure(
+        [this] { use(m_addressBox)->addItem(use(m_addressBox)->currentText()); });
+    tk::runSkippingFailure([this] { use(m_busyTimer)->start(); });
     tk::runSkippingFailure([this] { navigateTo(m_startingAddress); });
 }
 
 void BrowserWindow::Form_Resize()
 {
-    const float width = float(twips(client()->width())) - 100.0f;
-    addressBox()->resize(px(lengthTwips(width)), addressBox()->height());
-    webBrowser()->resize(px(lengthTwips(width)), webBrowser()->height());
+    const float width = float(twips(useClient()->width())) - 100.0f;
+    use(m_addressBox)->resize(px(lengthTwips(width)), use(m_addressBox)->height());
+    use(m_webBrowser)->resize(px(lengthTwips(width)), use(m_webBrowser)->height());
     const float panelBottom =
-        float(twips(addressPanel()->y())) + float(twips(addressPanel()->height()));
-    const float height = float(twips(client()->height())) - panelBottom - 100.0f;
-    webBrowser()->resize(webBrowser()->width(), px(lengthTwips(height)));
+        float(twips(use(m_addressPanel)->y())) + float(twips(use(m_addressPanel)->height()));
+    const float height = float(twips(useClient()->height())) - panelBottom - 100.0f;
+    use(m_webBrowser)->resize(use(m_webBrowser)->width(), px(lengthTwips(height)));
 }
 
 void BrowserWindow::cboAddress_Click()
 {
-    busyTimer()->start();
-    navigateTo(addressBox()->currentText());
+    use(m_busyTimer)->start();
+    navigateTo(use(m_addressBox)->currentText());
 }
 
 void BrowserWindow::cboAddress_KeyPress(QChar key)
@@ -146,12 +108,12 @@ void BrowserWindow::cboAddress_KeyPress(QChar key)
     m_pageAwaited = false;
     // As in every browser: a page that never finishes can always be given up.
     if (key == kEscape)
-        tk::runSkippingFailure([this] { webBrowser()->Stop(); });
+        tk::runSkippingFailure([this] { use(m_webBrowser)->stop(); });
 }
 
 void BrowserWindow::navigateTo(const QString &address)
 {
-    webBrowser()->Navigate(address);
+    use(m_webBrowser)->navigate(address);
     m_pageAwaited = true;
 }
 
@@ -161,16 +123,16 @@ void BrowserWindow::focusPageIfAwaited()
         return;
     m_pageAwaited = false;
     // Where the user left the window's focus in the address box, or where it has not gone yet.
-    const QWidget *focus = client()->focusWidget();
-    if (!focus || focus == addressBox() || addressBox()->isAncestorOf(focus))
-        webBrowser()->setFocus(Qt::OtherFocusReason);
+    const QWidget *focus = useClient()->focusWidget();
+    if (!focus || focus == m_addressBox || use(m_addressBox)->isAncestorOf(focus))
+        use(m_webBrowser)->setFocus(Qt::OtherFocusReason);
 }
 
 void BrowserWindow::timTimer_Timer()
 {
-    if (!webBrowser()->Busy()) {
-        busyTimer()->stop();
-        setCaption(webBrowser()->LocationName());
+    if (!use(m_webBrowser)->isBusy()) {
+        use(m_busyTimer)->stop();
+        setCaption(use(m_webBrowser)->locationName());
     } else {
         setCaption(QStringLiteral("Working..."));
     }
@@ -178,6 +140,6 @@ void BrowserWindow::timTimer_Timer()
 
 void BrowserWindow::brwWebBrowser_DownloadComplete()
 {
-    tk::runSkippingFailure([this] { setCaption(webBrowser()->LocationName()); });
+    tk::runSkippingFailure([this] { setCaption(use(m_webBrowser)->locationName()); });
     tk::runSkippingFailure([this] { focusPageIfAwaited(); });
 }

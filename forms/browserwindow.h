@@ -3,16 +3,16 @@
 
 #pragma once
 
+#include "toolkit/webbrowser.h"
 #include "toolkit/window.h"
 
-class QComboBox;
-class QLabel;
-class QTimer;
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
 namespace rq {
 struct Addresses;
-}
-namespace tk {
-class WebBrowser;
 }
 
 // The store browser window (`frmBrowser`): an address box over an embedded web browser, with a
@@ -28,13 +28,12 @@ public:
     // What the load opened, or nothing while it has not run or the store address is empty.
     const QString &startingAddress() const { return m_startingAddress; }
 
-    // The controls, loading the window first; a control that is gone (the user can close the
-    // window while a handler is on its way) is a run-time error.
-    tk::WebBrowser *webBrowser(); // `brwWebBrowser`
-    QWidget *addressPanel();      // `picAddress`
-    QLabel *addressLabel();       // `lblAddress`
-    QComboBox *addressBox();      // `cboAddress`
-    QTimer *busyTimer();          // `timTimer`, the busy poll
+    // The controls, null while the window is not loaded.
+    tk::WebBrowser *webBrowser() const { return m_webBrowser; } // `brwWebBrowser`
+    QWidget *addressPanel() const { return m_addressPanel; }    // `picAddress`
+    QLabel *addressLabel() const { return m_addressLabel; }     // `lblAddress`
+    QComboBox *addressBox() const { return m_addressBox; }      // `cboAddress`
+    QTimer *busyTimer() const { return m_busyTimer; }           // `timTimer`, the busy poll
 
     void cboAddress_Click();
     void cboAddress_KeyPress(QChar key);
@@ -62,4 +61,9 @@ private:
     QString m_makerAddress;
     QString m_startingAddress;
     bool m_pageAwaited = false;
+    QPointer<tk::WebBrowser> m_webBrowser;
+    QPointer<QWidget> m_addressPanel;
+    QPointer<QLabel> m_addressLabel;
+    QPointer<QComboBox> m_addressBox;
+    QPointer<QTimer> m_busyTimer;
 };

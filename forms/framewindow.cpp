@@ -14,22 +14,16 @@ FrameWindow::FrameWindow(tk::WindowHost &host, QuestionPages &pages)
     : tk::Window(host, forms::windowDefinition(forms::WindowId::Frame)), m_pages(pages)
 {}
 
-QMdiArea *FrameWindow::workspace()
-{
-    return control<QMdiArea>(0);
-}
-
 void FrameWindow::createControls(QWidget *client)
 {
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *workspace = new QMdiArea(client);
-    workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace = new QMdiArea(client);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
     // The workspace scrolls whenever a child reaches past it: tall pages stay reachable.
-    workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(workspace);
-    keepControl(workspace);
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_workspace);
 }
 
 void FrameWindow::MDIForm_Load()

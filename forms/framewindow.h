@@ -5,7 +5,9 @@
 
 #include "toolkit/window.h"
 
-class QMdiArea;
+#include <QMdiArea>
+#include <QPointer>
+
 class QuestionPages;
 
 // The frame window (`MDIForm1`): its workspace holds every later window; its load opens the
@@ -17,8 +19,8 @@ class FrameWindow final : public tk::Window
 public:
     FrameWindow(tk::WindowHost &host, QuestionPages &pages);
 
-    // Loads the frame if needed.
-    QMdiArea *workspace();
+    // Null while the frame is not loaded.
+    QMdiArea *workspace() const { return m_workspace; }
 
 protected:
     void createControls(QWidget *client) override;
@@ -28,4 +30,5 @@ private:
     void MDIForm_Load();
 
     QuestionPages &m_pages;
+    QPointer<QMdiArea> m_workspace;
 };

@@ -5,9 +5,9 @@
 
 #include "toolkit/window.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
-
-class QPushButton;
 
 // The intro window (`Form1`): invites the user to take the quiz.
 class IntroWindow final : public tk::Window
@@ -18,8 +18,8 @@ public:
     // `makerAddress` is the text of Label4.
     IntroWindow(tk::WindowHost &host, QString makerAddress);
 
-    // "Take the Test" (`Command1`); loads the window if needed.
-    QPushButton *takeTestButton();
+    // "Take the Test" (`Command1`); null while the window is not loaded.
+    QPushButton *takeTestButton() const { return m_takeTest; }
 
     // Reports the click on "Take the Test"; what follows is the program's to decide.
     void Command1_Click();
@@ -32,4 +32,5 @@ protected:
 
 private:
     QString m_makerAddress;
+    QPointer<QPushButton> m_takeTest;
 };

@@ -24,16 +24,17 @@ QString text(const char *latin1)
     return QString::fromLatin1(latin1);
 }
 
-void place(const tk::Window &window, QWidget *control, const quiz::TwipsRect &r)
+// An element of one of the page's control arrays, or run-time error 340 for an index past it.
+template <typename Control, std::size_t Size>
+Control *element(const std::array<QPointer<Control>, Size> &array, int index)
 {
-    tk::placeTwips(window, control, r.left, r.top, r.width, r.height);
+    if (index < 0 || std::size_t(index) >= Size) {
+        throw tk::RuntimeError(
+            tk::errors::kControlArrayElementMissing,
+            QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+    }
+    return array[std::size_t(index)];
 }
-
-// Where each control array starts among the kept controls, in the order they are built.
-constexpr int kFirstQuestionLabel = 0;
-constexpr int kFirstAnswerGroup = kFirstQuestionLabel + quiz::kQuestionsPerPage;
-constexpr int kFirstAnswerButton = kFirstAnswerGroup + quiz::kQuestionsPerPage;
-constexpr int kNextButton = kFirstAnswerButton + quiz::kAnswersPerPage;
 } // namespace
 
 QuestionPage::QuestionPage(tk::WindowHost &host, int page)
@@ -42,53 +43,44 @@ QuestionPage::QuestionPage(tk::WindowHost &host, int page)
       m_page(page)
 {}
 
-template <typename Control> Control *QuestionPage::element(int first, int size, int index)
+tk::OptionButton *QuestionPage::answerButton(int index) const
 {
-    client();
-    if (index < 0 || index >= size) {
-        throw tk::RuntimeError(
-            tk::errors::kControlArrayElementMissing,
-            QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-    }
-    return control<Control>(first + index);
+    return element(m_answerButtons, index);
 }
 
-tk::OptionButton *QuestionPage::answerButton(int index)
+QLabel *QuestionPage::questionLabel(int index) const
 {
-    return element<tk::OptionButton>(kFirstAnswerButton, quiz::kAnswersPerPage, index);
+    return element(m_questionLabels, index);
 }
 
-QLabel *QuestionPage::questionLabel(int index)
+QGroupBox *QuestionPage::answerGroup(int index) const
 {
-    return element<QLabel>(kFirstQuestionLabel, quiz::kQuestionsPerPage, index);
+    return element(m_answerGroups, index);
 }
 
-QGroupBox *QuestionPage::answerGroup(int index)
+bool QuestionPage::isAnswerSelected(int index)
 {
-    return element<QGroupBox>(kFirstAnswerGroup, quiz::kQuestionsPerPage, index);
-}
-
-QPushButton *QuestionPage::nextButton()
-{
-    return control<QPushButton>(kNextButton);
+    load();
+    tk::OptionButton *button = answerButton(index);
+    if (!button)
+        throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
+                               QStringLiteral("Object variable or With block variable not set"));
+    return button->isChecked();
 }
 
 void QuestionPage::createControls(QWidget *client)
 {
     const quiz::PageLayout &layout = quiz::pageLayout(m_page);
-    std::array<QLabel *, quiz::kQuestionsPerPage> questionLabels{};
-    std::array<QGroupBox *, quiz::kQuestionsPerPage> answerGroups{};
-    std::array<tk::OptionButton *, quiz::kAnswersPerPage> answerButtons{};
     std::vector<std::pair<int, QWidget *>> tabOrder;
 
     // Labels first, so that the groups lie above the parts of the labels they cover.
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
         QLabel *label = tk::createLabel(client, tk::arrayElementName(QStringLiteral("Label1"), k),
                                         text(quiz::question(m_page, k).text));
-        place(*this, label,
-              {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
+        tk::placeTwips(*this, label,
+                       {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
         tabOrder.emplace_back(layout.labelTabIndex[k], label);
-        questionLabels[std::size_t(k)] = label;
+        m_questionLabels[std::size_t(k)] = label;
     }
 
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
@@ -98,35 +90,27 @@ void QuestionPage::createControls(QWidget *client)
         frame->setAutoFillBackground(true);
         // A screen reader announces the question with its answers; the frame shows no title.
         frame->setAccessibleName(text(quiz::question(m_page, k).text));
-        place(*this, frame,
-              {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
+        tk::placeTwips(*this, frame,
+                       {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
         tabOrder.emplace_back(layout.frameTabIndex[k], frame);
-        answerGroups[std::size_t(k)] = frame;
+        m_answerGroups[std::size_t(k)] = frame;
 
         for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
             const quiz::Answer &answer = quiz::answerInRow(m_page, k, row);
             auto *option = new tk::OptionButton(text(answer.caption), frame);
             option->setObjectName(tk::arrayElementName(QStringLiteral("Option1"), answer.index));
-            place(*this, option, quiz::answerRect(row));
+            tk::placeTwips(*this, option, quiz::answerRect(row));
             tabOrder.emplace_back(answer.tabIndex, option);
-            answerButtons[std::size_t(answer.index)] = option;
+            m_answerButtons[std::size_t(answer.index)] = option;
         }
     }
 
     // Created last in the last group: above the rows it overlaps (deliberate behaviour 5).
-    QPushButton *next = tk::createCommandButton(answerGroups.back(), QStringLiteral("Command1"),
-                                                text(layout.buttonCaption));
-    place(*this, next, layout.button);
-    tabOrder.emplace_back(layout.buttonTabIndex, next);
-    connect(next, &QPushButton::clicked, this, tk::guarded([this] { Command1_Click(); }));
-
-    for (QWidget *control : questionLabels)
-        keepControl(control);
-    for (QWidget *control : answerGroups)
-        keepControl(control);
-    for (QWidget *control : answerButtons)
-        keepControl(control);
-    keepControl(next);
+    m_doneButton = tk::createCommandButton(m_answerGroups.back(), QStringLiteral("Command1"),
+                                           text(layout.buttonCaption));
+    tk::placeTwips(*this, m_doneButton, layout.button);
+    tabOrder.emplace_back(layout.buttonTabIndex, m_doneButton);
+    connect(m_doneButton, &QPushButton::clicked, this, guarded([this] { Command1_Click(); }));
 
     std::sort(tabOrder.begin(), tabOrder.end());
     QWidget *previous = nullptr;
@@ -137,10 +121,10 @@ void QuestionPage::createControls(QWidget *client)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    answerButtons.front()->setFocus();
+    m_answerButtons.front()->setFocus();
 }
 
 void QuestionPage::Command1_Click()
 {
-    emit nextRequested();
+    emit done();
 }

@@ -3,14 +3,16 @@
 
 #pragma once
 
+#include "quiz/quiztable.h"
+#include "toolkit/optionbutton.h"
 #include "toolkit/window.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-namespace tk {
-class OptionButton;
-}
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <array>
 
 // A question page (`Form2` for page 1, `Form3` for page 2): five questions, each a label above
 // a group of four answers, and the page's button in the last group, all built from the quiz
@@ -24,25 +26,31 @@ public:
 
     int page() const { return m_page; }
 
-    // Each loads the page if needed; an index past the array is a run-time error.
-    tk::OptionButton *answerButton(int index); // `Option1(index)`
-    QLabel *questionLabel(int index);          // `Label1(index)`
-    QGroupBox *answerGroup(int index);         // `Frame1(index)`
+    // The controls, null while the page is not loaded; an index past its array is run-time
+    // error 340.
+    tk::OptionButton *answerButton(int index) const; // `Option1(index)`
+    QLabel *questionLabel(int index) const;          // `Label1(index)`
+    QGroupBox *answerGroup(int index) const;         // `Frame1(index)`
     // `Command1`: "Next" on page 1, "Finish - Tabulate Score" on page 2.
-    QPushButton *nextButton();
+    QPushButton *doneButton() const { return m_doneButton; }
+
+    // Whether `Option1(index)` is selected, as the program reads it: the page is loaded first,
+    // a page that is gone included (deliberate behaviour 22).
+    bool isAnswerSelected(int index);
 
     // Reports the click on the page's button; what follows is the program's to decide.
     void Command1_Click();
 
 signals:
-    void nextRequested();
+    void done();
 
 protected:
     void createControls(QWidget *client) override;
 
 private:
-    // An element of the control array that starts at `first` of the kept controls.
-    template <typename Control> Control *element(int first, int size, int index);
-
     const int m_page;
+    std::array<QPointer<QLabel>, quiz::kQuestionsPerPage> m_questionLabels;
+    std::array<QPointer<QGroupBox>, quiz::kQuestionsPerPage> m_answerGroups;
+    std::array<QPointer<tk::OptionButton>, quiz::kAnswersPerPage> m_answerButtons;
+    QPointer<QPushButton> m_doneButton;
 };

@@ -5,8 +5,10 @@
 
 #include "toolkit/window.h"
 
-class QLabel;
-class QPushButton;
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
 class QuestionPages;
 
 // The result window (`Form4`): the score of both question pages, its rating and the legend of
@@ -18,10 +20,10 @@ class ResultWindow final : public tk::Window
 public:
     ResultWindow(tk::WindowHost &host, QuestionPages &pages);
 
-    // Each loads the window if needed, and with it the scoring.
-    QPushButton *helpButton(); // `Command1`, "Emergency Valentine Help"
-    QLabel *scoreLabel();      // `Label5`
-    QLabel *ratingLabel();     // `Label7`
+    // Null while the window is not loaded.
+    QPushButton *helpButton() const { return m_help; } // `Command1`, "Emergency Valentine Help"
+    QLabel *scoreLabel() const { return m_score; }     // `Label5`
+    QLabel *ratingLabel() const { return m_rating; }   // `Label7`
 
     // Reports the click on "Emergency Valentine Help"; what follows is the program's to decide.
     void Command1_Click();
@@ -39,4 +41,9 @@ private:
     double score();
 
     QuestionPages &m_pages;
+    QPointer<QLabel> m_scoreCaption;  // `Label4`
+    QPointer<QLabel> m_score;         // `Label5`
+    QPointer<QLabel> m_ratingCaption; // `Label6`
+    QPointer<QLabel> m_rating;        // `Label7`
+    QPointer<QPushButton> m_help;     // `Command1`
 };

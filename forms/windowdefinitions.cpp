@@ -16,10 +16,10 @@ constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 
 // One row a window. A window without a caption has a name for screen readers of its own, never
 // shown; a child without an icon of its own shows a blank one (ARCHITECTURE.md, deliberate
-// behaviour 14). The frame holds the browser window's web view (deliberate behaviour 11).
+// behaviour 14).
 // clang-format off
-const std::array<tk::WindowDefinition, 6> kWindows{{
-    // name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  web view
+const std::array<tk::WindowDefinition, kWindowCount> kWindows{{
+    // name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  frame
     {"Form1",      "Rosequill", "",                    {7695, 3750},   BorderStyle::Sizable,     true,  true,  false,    &rq::heartIcon, tk::kDefaultFont, false, false},
     {"MDIForm1",   "Rosequill", "",                    {9135, 6210},   BorderStyle::Sizable,     true,  true,  true,     &rq::heartIcon, tk::kDefaultFont, false, true},
     {"Form2",      "Form2",     "",                    {8055, 11010},  BorderStyle::FixedSingle, false, false, false,    nullptr,        tk::kDefaultFont, true,  false},

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <QRect>
+
 #include <array>
 
 // The quiz content: both pages' questions and answers with their points and places, and the
@@ -13,14 +15,6 @@ inline constexpr int kPages = 2;
 inline constexpr int kQuestionsPerPage = 5;
 inline constexpr int kRowsPerQuestion = 4;
 inline constexpr int kAnswersPerPage = kQuestionsPerPage * kRowsPerQuestion;
-
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 
 struct Question
 {
@@ -51,7 +45,7 @@ struct PageLayout
     std::array<int, kQuestionsPerPage> labelTabIndex;
     std::array<int, kQuestionsPerPage> frameTabIndex;
     const char *buttonCaption;
-    TwipsRect button; // inside the last group
+    QRect button; // in twips, inside the last group
     int buttonTabIndex;
 };
 
@@ -60,9 +54,9 @@ inline constexpr int kLabelHeight = 495;
 inline constexpr int kFrameWidth = 7815;
 inline constexpr int kFrameHeight = 1695;
 
-// An answer's row inside its group; consecutive rows overlap by 15 twips (ARCHITECTURE.md,
-// deliberate behaviour 5).
-constexpr TwipsRect answerRect(int row)
+// An answer's row inside its group, in twips; consecutive rows overlap by 15 twips
+// (ARCHITECTURE.md, deliberate behaviour 5).
+constexpr QRect answerRect(int row)
 {
     return {120, 120 + 360 * (row - 1), 7575, 375};
 }
@@ -93,8 +87,9 @@ struct LegendBand
     const char *rating;
 };
 
-inline constexpr TwipsRect kRangeLabel{120, 0, 495, 375};        // top: the band's
-inline constexpr TwipsRect kDescriptionLabel{720, 0, 6855, 495}; // top: the band's
+// In twips; their top is the band's.
+inline constexpr QRect kRangeLabel{120, 0, 495, 375};
+inline constexpr QRect kDescriptionLabel{720, 0, 6855, 495};
 
 const std::array<Question, kPages * kQuestionsPerPage> &questions();
 const std::array<Answer, kPages * kAnswersPerPage> &answers();

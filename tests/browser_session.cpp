@@ -10,7 +10,7 @@
 #include "support/walk.h"
 
 #include "app/program.h"
-#include "app/windowslots.h"
+#include "app/start.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
@@ -23,9 +23,9 @@
 #include <unistd.h>
 
 namespace {
-void obeyLine(WindowSlots &windows, const QByteArray &command)
+void obeyLine(Program &program, const QByteArray &command)
 {
-    BrowserWindow &browser = windows.browser();
+    BrowserWindow &browser = program.browser();
     if (command.startsWith("open ")) {
         browser.addressBox()->setFocus();
         typeIntoAddressBox(browser, QString::fromUtf8(command.mid(5)));
@@ -35,13 +35,13 @@ void obeyLine(WindowSlots &windows, const QByteArray &command)
         if (QWidget *target = page ? page->focusProxy() : nullptr)
             QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     } else if (command == "close") {
-        windows.frame().container()->close();
+        program.frame().container()->close();
     } else if (command == "quit") {
         QCoreApplication::quit();
     }
 }
 
-void obey(WindowSlots &windows, QSocketNotifier &input, QByteArray &pending)
+void obey(Program &program, QSocketNotifier &input, QByteArray &pending)
 {
     char buffer[4096];
     const ssize_t length = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -53,7 +53,7 @@ void obey(WindowSlots &windows, QSocketNotifier &input, QByteArray &pending)
     for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
         const QByteArray line = pending.left(end).trimmed();
         pending.remove(0, end + 1);
-        obeyLine(windows, line);
+        obeyLine(program, line);
     }
 }
 } // namespace
@@ -62,18 +62,18 @@ int main(int argc, char *argv[])
 {
     return rq::runProgram(
         argc, argv,
-        {{}, [](WindowSlots &windows) {
-             walkTo(windows, State::Store);
+        {{}, [](Program &program) {
+             walkTo(program, State::Store);
 
-             QObject::connect(windows.browser().container(), &QWidget::windowTitleChanged,
-                              windows.browser().container(), [](const QString &caption) {
+             QObject::connect(program.browser().container(), &QWidget::windowTitleChanged,
+                              program.browser().container(), [](const QString &caption) {
                                   std::printf("caption: %s\n", qPrintable(caption));
                                   std::fflush(stdout);
                               });
              auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
              QObject::connect(input, &QSocketNotifier::activated, input,
-                              [&windows, input, pending = QByteArray()]() mutable {
-                                  obey(windows, *input, pending);
+                              [&program, input, pending = QByteArray()]() mutable {
+                                  obey(program, *input, pending);
                               });
          }});
 }

@@ -60,7 +60,7 @@ private slots:
     {
         m_program = std::make_unique<ProgramFixture>();
         QVERIFY(m_program->walkTo(State::Intro));
-        QVERIFY(waitForActive(m_program->windows->intro().container()));
+        QVERIFY(waitForActive(m_program->program->intro().container()));
     }
 
     void cleanup()
@@ -81,7 +81,7 @@ private slots:
     void everyShownTextIsItsName()
     {
         QFETCH(QString, window);
-        QWidget *client = m_program->window(window).client();
+        QWidget *client = loaded(m_program->window(window)).client();
         int named = 0;
         for (QWidget *control : client->findChildren<QWidget *>()) {
             const QString text = shownText(control);
@@ -95,7 +95,7 @@ private slots:
 
     void windowsAreFramesAndThePictureAnImage()
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QCOMPARE(accessible(w.intro().container())->role(), QAccessible::Window);
         QCOMPARE(nameOf(w.intro().container()), QStringLiteral("Rosequill"));
         auto *heart = w.intro().client()->findChild<tk::ImageBox *>("Image1");
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, caption);
         QFETCH(QString, name);
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         w.browser().setStoreAddress(QString()); // no page: its caption stays empty
         tk::Window &shown = m_program->window(window);
         shown.show();
@@ -196,11 +196,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, presses);
-        QPushButton *button = m_program->windows->intro().takeTestButton();
+        QPushButton *button = m_program->program->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(m_program->windows->peek("MDIForm1") != nullptr, presses);
-        QCOMPARE(m_program->windows->intro().isVisible(), !presses);
+        QCOMPARE(m_program->program->peek("MDIForm1") != nullptr, presses);
+        QCOMPARE(m_program->program->intro().isVisible(), !presses);
         // Enter presses the button without making it the window's default button.
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
@@ -208,7 +208,7 @@ private slots:
 
     void theFocusIsDrawnBeforeAnyKeyIsPressed()
     {
-        QPushButton *button = m_program->windows->intro().takeTestButton();
+        QPushButton *button = m_program->program->intro().takeTestButton();
         QCOMPARE(QApplication::focusWidget(), button);
         QVERIFY(looksFocused(button));
     }
@@ -368,18 +368,18 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(p.client()->isAncestorOf(QApplication::focusWidget()));
         }
-        QCOMPARE(QApplication::focusWidget(), p.nextButton());
-        QTest::keyClick(p.nextButton(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), p.doneButton());
+        QTest::keyClick(p.doneButton(), Qt::Key(key));
         QVERIFY(!p.isVisible());
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(page == 1 ? w.secondPage().isVisible() : w.result().isVisible());
     }
 
     void theResultLabelsSayWhatTheyShow()
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         showPage(2);
-        QTest::keyClick(w.secondPage().nextButton(), Qt::Key_Return);
+        QTest::keyClick(w.secondPage().doneButton(), Qt::Key_Return);
         QVERIFY(w.result().isVisible());
         const QList<std::pair<QLabel *, QString>> values = {
             {w.result().scoreLabel(), "Your Score:"}, {w.result().ratingLabel(), "You are a:"}};
@@ -404,7 +404,7 @@ private slots:
 
     void altAGoesToTheAddressBox()
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(waitForActive(w.frame().container()));
         QComboBox *box = w.browser().addressBox();
@@ -424,7 +424,7 @@ private:
     // Shows a page as the sequence does, with the frame window active.
     QuestionPage &showPage(int page)
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         if (!m_program->walkTo(page == 1 ? State::FirstPage : State::SecondPage))
             qFatal("the program does not get to page %d", page);
         QuestionPage &p = page == 1 ? w.firstPage() : w.secondPage();

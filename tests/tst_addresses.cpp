@@ -12,8 +12,8 @@
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "toolkit/address.h"
 #include "toolkit/webbrowser.h"
-#include "toolkit/webengine/typedaddress.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -54,8 +54,6 @@ private slots:
     {
         QVERIFY(m_server.listen());
         m_server.setPage("/store", {200, TestServer::html(kStorePage), false});
-        tk::setWebBrowserFactory(
-            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         for (const QString &scheme : kHandedOnSchemes)
             QDesktopServices::setUrlHandler(scheme, &m_launcher, "open");
 
@@ -69,12 +67,12 @@ private slots:
     {
         for (const QString &scheme : kHandedOnSchemes)
             QDesktopServices::unsetUrlHandler(scheme);
-        tk::setWebBrowserFactory({});
     }
 
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
+        m_program = std::make_unique<ProgramFixture>(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_launcher.asked.clear();
     }
 
@@ -133,7 +131,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, address);
-        const QUrl url = tk::webengine::typedAddress(typed);
+        const QUrl url = tk::typedAddress(typed);
         QCOMPARE(url.isValid() ? url.toString(QUrl::FullyEncoded) : QString(), address);
     }
 

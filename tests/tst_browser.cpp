@@ -46,20 +46,14 @@ class TestBrowser : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
         m_script = {};
         m_captions.clear();
-        tk::setWebBrowserFactory([this](QWidget *parent) {
-            auto *browser = new ScriptedBrowser(parent, m_script);
-            m_browser = browser;
-            return browser;
-        });
+        m_program = std::make_unique<ProgramFixture>(scriptedBrowsers(m_script, m_browser));
     }
 
     void cleanup()
     {
         m_program.reset();
-        tk::setWebBrowserFactory({});
         QCOMPARE(livingTopLevels(), 0);
     }
 
@@ -149,15 +143,15 @@ private slots:
         QFETCH(QStringList, navigations);
         const rq::Addresses run{store, QStringLiteral("https://maker.example/")};
         QVERIFY(run.maker != rq::builtInAddresses().maker);
-        m_program = std::make_unique<ProgramFixture>(run);
+        m_program = std::make_unique<ProgramFixture>(scriptedBrowsers(m_script, m_browser), run);
 
         QVERIFY(m_program->walkTo(State::Intro));
-        auto *label = m_program->windows->intro().client()->findChild<QLabel *>("Label4");
+        auto *label = m_program->program->intro().client()->findChild<QLabel *>("Label4");
         QVERIFY(label);
         QCOMPARE(label->text(), run.maker);
 
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &window = m_program->windows->browser();
+        BrowserWindow &window = m_program->program->browser();
         QCOMPARE(window.startingAddress(), store);
         QCOMPARE(window.addressBox()->currentText(), boxText);
         QCOMPARE(m_browser->navigations, navigations);
@@ -184,7 +178,7 @@ private slots:
         BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         m_browser->script.pageName = QStringLiteral("Half there");
-        emit m_browser->DownloadComplete();
+        emit m_browser->downloadComplete();
         QCOMPARE(window.caption(), QStringLiteral("Half there"));
         QTRY_COMPARE(window.caption(), kWorking); // still busy: the next tick says so again
         m_browser->complete(QStringLiteral("Store home"));
@@ -346,7 +340,7 @@ private slots:
             m_browser->busy = false;
         } else {
             m_browser->script.failLocationName = true;
-            emit m_browser->DownloadComplete();
+            emit m_browser->downloadComplete();
             QCOMPARE(window.caption(), kWorking); // the caption stays as it was
             m_browser->script.failLocationName = false;
             m_browser->complete(QStringLiteral("Store home"));
@@ -364,7 +358,7 @@ private slots:
         window.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(!window.isLoaded());
-        QVERIFY(m_program->windows->frame().isVisible());
+        QVERIFY(m_program->program->frame().isVisible());
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -400,9 +394,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pluginFile);
         }
-        tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({directory.path()}));
+        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({directory.path()}));
         QStringList told;
-        tk::setEngineFailureReporter([&told](QWidget *, const QString &text) { told << text; });
+        m_program->run().setEngineFailureReporter(
+            [&told](QWidget *, const QString &text) { told << text; });
         // No message of any kind beyond that, except the headless platform's notes on what it
         // cannot do (and the loader's own on a file it cannot map).
         QTest::failOnWarning(QRegularExpression(
@@ -425,7 +420,6 @@ private slots:
         QCOMPARE(window.caption(), QString());
         QVERIFY(m_program->reports.isEmpty()); // the program goes on, Enter and list alike
         QCOMPARE(told.size(), 1);              // told once
-        tk::setEngineFailureReporter({});
     }
 
     // The user is told in a message beside the window, in words, and it blocks nothing.
@@ -433,8 +427,7 @@ private slots:
     {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({empty.path()}));
-        tk::setEngineFailureReporter({});
+        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({empty.path()}));
         open(kStore);
         QMessageBox *box = nullptr;
         QTRY_VERIFY((box = visibleMessageBox()) != nullptr);
@@ -459,7 +452,7 @@ private:
 
     void focus(QWidget *control)
     {
-        QWidget *frame = m_program->windows->frame().container();
+        QWidget *frame = m_program->program->frame().container();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         control->setFocus();

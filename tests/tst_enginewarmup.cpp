@@ -71,12 +71,12 @@ private slots:
     {
         QVERIFY(m_server.listen());
         m_server.setPage("/store", {200, TestServer::html("Store"), false});
-        tk::setWebBrowserFactory(
-            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->run().setBrowserFactory(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
 
         QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
@@ -97,9 +97,9 @@ private slots:
 
     void nothingForAStandIn()
     {
-        tk::setWebBrowserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
+        m_program->run().setBrowserFactory(scriptedBrowsers());
         QVERIFY(m_program->walkTo(State::Result, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
-        PaintWatch result(m_program->windows->result().client());
+        PaintWatch result(m_program->program->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The readying would have run within two passes of the event loop after the paint.
         bool passed = false;
@@ -111,7 +111,7 @@ private slots:
 
     void openGLReadiedOnceTheIntroIsOnScreen()
     {
-        IntroWindow &intro = m_program->windows->intro();
+        IntroWindow &intro = m_program->program->intro();
         intro.load();
         PaintWatch painted(intro.client());
         QVERIFY(!QOpenGLContext::globalShareContext());
@@ -127,15 +127,15 @@ private slots:
 
     void closedWhileReadying()
     {
-        tk::setWebBrowserFactory(
-            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->run().setBrowserFactory(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QVERIFY(m_program->walkTo(State::Result, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
-        PaintWatch result(m_program->windows->result().client());
+        PaintWatch result(m_program->program->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
         // The frame closes, and every window with it, as soon as the result has been drawn: the
         // engine is readied all the same, for nobody, and the windows go as ever.
-        m_program->windows->frame().container()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
+        m_program->program->frame().container()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->program->frame().isLoaded(), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
         m_program.reset();
@@ -148,7 +148,8 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::newRow("readied once the result is on screen") << "readiedOnceTheResultIsOnScreen";
         QTest::newRow("nothing for a stand-in") << "nothingForAStandIn";
-        QTest::newRow("OpenGL once the intro is on screen") << "openGLReadiedOnceTheIntroIsOnScreen";
+        QTest::newRow("OpenGL once the intro is on screen")
+            << "openGLReadiedOnceTheIntroIsOnScreen";
         QTest::newRow("closed while readying") << "closedWhileReadying";
     }
 

@@ -101,19 +101,19 @@ private slots:
     void introHiddenByTakeTheTest()
     {
         m_program->start();
-        IntroWindow &intro = m_program->windows->intro();
+        IntroWindow &intro = m_program->program->intro();
         QVERIFY(waitForActive(intro.container()));
         QVERIFY(frameInFlight(intro.container()));
         ProgramFixture::click(intro.takeTestButton());
         stopHolding();
         QVERIFY(!intro.isVisible());
-        QVERIFY(m_program->windows->frame().isVisible());
+        QVERIFY(m_program->program->frame().isVisible());
     }
 
     void frameClosedByTheUser()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        FrameWindow &frame = m_program->windows->frame();
+        FrameWindow &frame = m_program->program->frame();
         QVERIFY(frameInFlight(frame.container()));
         // What the compositor's close request comes to.
         frame.container()->windowHandle()->close();
@@ -125,7 +125,7 @@ private slots:
     {
         // No engine in an empty directory: the browser window says so in a message box.
         QTemporaryDir noEngine;
-        tk::setWebBrowserFactory(tk::pluginWebBrowserFactory({noEngine.path()}));
+        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({noEngine.path()}));
         QVERIFY(m_program->walkTo(State::Store));
         QMessageBox *box = nullptr;
         QTRY_VERIFY((box = openMessageBox()) != nullptr);
@@ -134,19 +134,17 @@ private slots:
         box->button(QMessageBox::Ok)->click();
         stopHolding();
         QTRY_VERIFY(!openMessageBox());
-        tk::setWebBrowserFactory({});
     }
 
     void runEndsWithItsWindowsUp()
     {
-        tk::setWebBrowserFactory([](QWidget *parent) {
+        m_program->run().setBrowserFactory(tk::browserFactory([](QWidget *parent) {
             return new ScriptedBrowser(parent, {false, false, false, false, {}});
-        });
+        }));
         QVERIFY(m_program->walkTo(State::Store));
-        QVERIFY(frameInFlight(m_program->windows->frame().container()));
+        QVERIFY(frameInFlight(m_program->program->frame().container()));
         m_program.reset();
         stopHolding();
-        tk::setWebBrowserFactory({});
     }
 
     void storeGoesWithItsPage()
@@ -156,16 +154,15 @@ private slots:
         // Still, once drawn: a window composed through OpenGL waits for the answer to its last
         // frame before it draws the next, and the test's turn must come while that is held.
         server.setPage("/store", {200, TestServer::html("Store", "<h1>Roses</h1>"), false});
-        tk::setWebBrowserFactory(
-            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
-        m_program->windows->browser().setStoreAddress(server.url("/store"));
+        m_program->run().setBrowserFactory(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->program->browser().setStoreAddress(server.url("/store"));
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &browser = m_program->windows->browser();
+        BrowserWindow &browser = m_program->program->browser();
         QTRY_COMPARE_WITH_TIMEOUT(browser.caption(), QStringLiteral("Store"), kEngineWaitMs);
-        QVERIFY(frameInFlight(m_program->windows->frame().container()));
+        QVERIFY(frameInFlight(m_program->program->frame().container()));
         m_program.reset();
         stopHolding();
-        tk::setWebBrowserFactory({});
     }
 
     // The cases above, each in a process of its own.

@@ -47,10 +47,10 @@ int environmentNumber(const char *name, int fallback)
 }
 
 // The selected Option1 indexes of a page that is loaded; nothing for one that is not.
-QList<int> selection(WindowSlots &windows, const char *name)
+QList<int> selection(Program &program, const char *name)
 {
     QList<int> selected;
-    auto *page = static_cast<QuestionPage *>(windows.peek(QLatin1String(name)));
+    auto *page = qobject_cast<QuestionPage *>(program.peek(QLatin1String(name)));
     if (!page || !page->isLoaded())
         return selected;
     for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
@@ -97,7 +97,7 @@ class HiddenWindows
 {
 public:
     // Notes which windows went from visible to hidden; names one that showed again.
-    QString update(WindowSlots &w)
+    QString update(Program &w)
     {
         // The windows the program hides as it moves on: those in front before the store.
         for (State state : {State::Intro, State::FirstPage, State::SecondPage, State::Result}) {
@@ -133,13 +133,12 @@ class RandomUser
 public:
     RandomUser(ProgramFixture &program, quint32 seed) : m_program(program), m_random(seed)
     {
-        tk::setWebBrowserFactory([this](QWidget *parent) {
+        program.run().setBrowserFactory(tk::browserFactory([this](QWidget *parent) {
             auto *browser = new ScriptedBrowser(parent, {});
             m_browser = browser;
             return browser;
-        });
+        }));
     }
-    ~RandomUser() { tk::setWebBrowserFactory({}); }
     RandomUser(const RandomUser &) = delete;
     RandomUser &operator=(const RandomUser &) = delete;
 
@@ -165,7 +164,7 @@ public:
     // Closes whatever holds the program open: the frame, or the intro window before it.
     QString closeLast()
     {
-        WindowSlots &w = *m_program.windows;
+        Program &w = *m_program.program;
         if (w.peek("MDIForm1") && w.frame().isLoaded()) {
             w.frame().container()->close();
             return QStringLiteral("close the frame");
@@ -190,7 +189,7 @@ private:
 
     QList<QMdiSubWindow *> visibleChildren() const
     {
-        WindowSlots &w = *m_program.windows;
+        Program &w = *m_program.program;
         QList<QMdiSubWindow *> children;
         if (!w.peek("MDIForm1") || !w.frame().isLoaded())
             return children;
@@ -340,7 +339,7 @@ private:
 
     QString resizeFrame()
     {
-        WindowSlots &w = *m_program.windows;
+        Program &w = *m_program.program;
         if (!w.peek("MDIForm1") || !w.frame().isVisible())
             return QStringLiteral("resize: no frame");
         QWidget *frame = w.frame().container();
@@ -447,7 +446,7 @@ private slots:
         const bool printEvents = qEnvironmentVariableIsSet("ROSEQUILL_FUZZ_LOG");
         ProgramFixture program;
         QtMessageRecorder messages;
-        WindowSlots &w = *program.windows;
+        Program &w = *program.program;
         program.start();
         RandomUser user(program, seed);
         HiddenWindows hidden;
@@ -484,7 +483,7 @@ private slots:
     }
 
 private:
-    static QString check(WindowSlots &w, ProgramFixture &program, QtMessageRecorder &messages,
+    static QString check(Program &w, ProgramFixture &program, QtMessageRecorder &messages,
                          const QList<int> &firstPage, const QList<int> &secondPage, int resultLoads)
     {
         if (!program.reports.isEmpty())
@@ -505,9 +504,9 @@ private:
                 }
             }
         }
-        if (w.peek("frmBrowser") && w.browser().isLoaded() && w.browser().addressBox()->count() > 1)
-            return QStringLiteral("the address list holds %1 entries")
-                .arg(w.browser().addressBox()->count());
+        const QComboBox *box = w.peek("frmBrowser") ? w.browser().addressBox() : nullptr;
+        if (box && box->count() > 1)
+            return QStringLiteral("the address list holds %1 entries").arg(box->count());
         if (w.peek("Form4") && w.result().loadCount() != resultLoads && w.result().isLoaded()) {
             const QString expected = QString::number(points(firstPage, secondPage));
             const QString shown = w.result().scoreLabel()->text();

@@ -8,7 +8,7 @@
 #include "support/childprogram.h"
 #include "support/windows.h"
 
-#include "app/quizflow.h"
+#include "app/program.h"
 #include "resources/heart.h"
 #include "toolkit/commandbutton.h"
 #include "toolkit/optionbutton.h"
@@ -182,15 +182,15 @@ QJsonObject measureWindow(tk::Window &window)
 
 int measure()
 {
-    prepareChildProgram();
-    QuizFlow flow;
+    Program program;
+    prepareChildProgram(program.run());
     // Every window up at once, each where it shows in a run (the frame shows the first page).
     for (const QString &name : windowNames())
-        windowNamed(flow.windows(), name).show();
+        windowNamed(program, name).show();
 
     QJsonObject all;
     for (const QString &name : windowNames())
-        all.insert(name, measureWindow(windowNamed(flow.windows(), name)));
+        all.insert(name, measureWindow(windowNamed(program, name)));
     all.insert("dpr", qApp->devicePixelRatio());
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;

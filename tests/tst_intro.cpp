@@ -23,7 +23,7 @@ private slots:
     {
         m_program = std::make_unique<ProgramFixture>();
         QVERIFY(m_program->walkTo(State::Intro));
-        m_client = m_program->windows->intro().client();
+        m_client = m_program->program->intro().client();
         QVERIFY(QTest::qWaitForWindowExposed(m_client));
     }
 
@@ -126,8 +126,8 @@ private slots:
         QWidget *control = m_client->findChild<QWidget *>(name);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseDClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(m_program->windows->intro().isVisible());
-        QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
+        QVERIFY(m_program->program->intro().isVisible());
+        QCOMPARE(m_program->program->peek("MDIForm1"), nullptr);
     }
 
     void theHeartIsStretchedPixelArt()

@@ -195,7 +195,7 @@ private slots:
                          ->text(QAccessible::Name),
                      caption);
         }
-        QCOMPARE(p.nextButton()->text(), kPages[page - 1].caption);
+        QCOMPARE(p.doneButton()->text(), kPages[page - 1].caption);
     }
 
     void textsAsWritten()
@@ -347,7 +347,7 @@ private slots:
         QFETCH(int, page);
         QuestionPage &p = open(page);
         ProgramFixture::click(p.answerButton(17)); // row 3 of the last question
-        QPushButton *button = p.nextButton();
+        QPushButton *button = p.doneButton();
         QWidget *hit = clickAt(p.answerGroup(4), button->geometry().center());
         QCOMPARE(hit, button);
         QVERIFY(!p.isVisible()); // the button's handler moved on
@@ -442,7 +442,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QStringList, lines);
-        auto *button = qobject_cast<tk::CommandButton *>(open(page).nextButton());
+        auto *button = qobject_cast<tk::CommandButton *>(open(page).doneButton());
         QVERIFY(button);
         QCOMPARE(button->captionLines(), lines);
         for (const QString &line : lines)
@@ -456,16 +456,16 @@ private slots:
     {
         QFETCH(int, page);
         QuestionPage &p = open(page);
-        QWidget *frame = m_program->windows->frame().container();
+        QWidget *frame = m_program->program->frame().container();
         frame->showNormal();
         frame->resize(400, 300);
-        QMdiArea *workspace = m_program->windows->frame().workspace();
+        QMdiArea *workspace = m_program->program->frame().workspace();
         QTRY_VERIFY(workspace->viewport()->height() < 300);
         QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
         workspace->verticalScrollBar()->setValue(workspace->verticalScrollBar()->maximum());
         workspace->horizontalScrollBar()->setValue(workspace->horizontalScrollBar()->maximum());
         QWidget *viewport = workspace->viewport();
-        const QRect button(p.nextButton()->mapTo(viewport, QPoint(0, 0)), p.nextButton()->size());
+        const QRect button(p.doneButton()->mapTo(viewport, QPoint(0, 0)), p.doneButton()->size());
         QVERIFY2(viewport->rect().contains(button),
                  qPrintable(QStringLiteral("button at %1,%2 %3x%4 in %5x%6")
                                 .arg(button.x())
@@ -520,7 +520,7 @@ private:
     {
         if (page == 2 && !m_program->walkTo(State::SecondPage))
             QTest::qFail("the program does not get to the second page", __FILE__, __LINE__);
-        return page == 1 ? m_program->windows->firstPage() : m_program->windows->secondPage();
+        return page == 1 ? m_program->program->firstPage() : m_program->program->secondPage();
     }
 
     std::unique_ptr<ProgramFixture> m_program;

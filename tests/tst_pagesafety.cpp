@@ -41,6 +41,8 @@
 #include <QWebEngineView>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -216,15 +218,12 @@ private slots:
         // ask the machine's name server for any other.
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
                 "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"");
-        tk::setWebBrowserFactory(
-            tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
     }
-
-    void cleanupTestCase() { tk::setWebBrowserFactory({}); }
 
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
+        m_program = std::make_unique<ProgramFixture>(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_captions.clear();
         m_server.forgetRequests();
         m_server.setPage("/store", {200, page("Store page", {}), false});
@@ -374,7 +373,7 @@ private slots:
         // The user closes the window, or the frame, from its title bar while the dialog is up.
         DialogUser user([&](QDialog *) {
             if (frame)
-                m_program->windows->frame().container()->close();
+                m_program->program->frame().container()->close();
             else if (window.subWindow())
                 window.subWindow()->close();
         });
@@ -382,7 +381,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(user.seen > 0, kEngineWaitMs);
         QTRY_VERIFY(!window.isLoaded());
         QTRY_VERIFY(openDialogs().isEmpty());
-        QCOMPARE(m_program->windows->frame().isLoaded(), !frame);
+        QCOMPARE(m_program->program->frame().isLoaded(), !frame);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -450,7 +449,7 @@ private slots:
 
         QTest::keyClick(window.addressBox(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
-        QVERIFY(!window.webBrowser()->Busy());
+        QVERIFY(!window.webBrowser()->isBusy());
         QVERIFY(window.caption() != kWorking);
         QVERIFY(m_program->reports.isEmpty());
         // And the next address opens as ever.
@@ -481,14 +480,14 @@ private slots:
         typeAndEnter(window, m_server.url("/keeping"));
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
         QCOMPARE(user.seen, 3);
-        clickPage(window); // from now on the engine asks before the page goes
+        activatePage(window); // from now on the engine asks before the page goes
         for (int time = 0; time < 2; ++time) {
             typeAndEnter(window, next);
             QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
             typeAndEnter(window, m_server.url("/keeping"));
             QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"),
                                       kEngineWaitMs);
-            clickPage(window);
+            activatePage(window);
         }
         QCOMPARE(user.seen, 3);
         QVERIFY(m_program->reports.isEmpty());
@@ -517,7 +516,7 @@ private slots:
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/keeping"));
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
-        clickPage(window);
+        activatePage(window);
         for (int prompt = 1; prompt <= prompts; ++prompt) {
             typeAndEnter(window, m_server.url("/other"));
             QTRY_COMPARE_WITH_TIMEOUT(user.seen, prompt, kEngineWaitMs);
@@ -550,7 +549,7 @@ private slots:
         browser = &window;
         typeAndEnter(window, m_server.url("/keeping"));
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Asked"), kEngineWaitMs);
-        clickPage(window);
+        activatePage(window);
         typeAndEnter(window, m_server.url("/store"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
         QTRY_VERIFY(openDialogs().isEmpty());
@@ -628,8 +627,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answer, kEngineWaitMs);
         QVERIFY(!QTest::qWaitFor([] { return !openDialogs().isEmpty(); }, 1000));
         // And the frame still closes from its title bar.
-        m_program->windows->frame().container()->close();
-        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
+        m_program->program->frame().container()->close();
+        QTRY_VERIFY(!m_program->program->frame().isLoaded());
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -669,7 +668,7 @@ private slots:
         QVERIFY(!QTest::qWaitFor([] { return openDialogs().size() > 1; }, 1000));
         QCOMPARE(view(window)->title(), QStringLiteral("Offering page"));
         // The note goes with the frame.
-        m_program->windows->frame().container()->close();
+        m_program->program->frame().container()->close();
         QTRY_VERIFY(openDialogs().isEmpty());
     }
 
@@ -1057,6 +1056,30 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     }
 
+    // Clicks a page that does nothing on a click until it counts as the user's: a page just
+    // loaded may not take input yet, and a click it never saw gives it no right to ask before it
+    // goes.
+    static void activatePage(BrowserWindow &window)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            clickPage(window);
+            if (hasBeenActive(view(window)->page()))
+                return;
+            QTest::qWait(100);
+        }
+        QFAIL("the page never saw a click");
+    }
+
+    static bool hasBeenActive(QWebEnginePage *page)
+    {
+        auto active = std::make_shared<std::optional<bool>>();
+        page->runJavaScript(QStringLiteral("navigator.userActivation.hasBeenActive"),
+                            [active](const QVariant &value) { *active = value.toBool(); });
+        // An answer that never comes counts as no activation; the caller tries again.
+        return QTest::qWaitFor([&] { return active->has_value(); }, kEngineWaitMs) &&
+               active->value_or(false);
+    }
+
     // For a failure's message: the captions so far, the requests, and what the engine says.
     QString whatHappened(BrowserWindow &window) const
     {
@@ -1068,7 +1091,7 @@ private:
             .arg(m_captions.join(" | "), requests.join(" | "), window.addressBox()->currentText(),
                  page->url().toString())
             .arg(page->isLoading())
-            .arg(window.webBrowser()->Busy());
+            .arg(window.webBrowser()->isBusy());
     }
 
     // Runs `script` in the page and waits for it to have run.

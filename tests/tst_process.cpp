@@ -7,7 +7,7 @@
 #include "support/walk.h"
 
 #include "app/program.h"
-#include "app/windowslots.h"
+#include "app/start.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
 #include "toolkit/runtimeerror.h"
@@ -29,7 +29,7 @@ int runScenario(int &argc, char **argv, const QString &scenario)
     int boxes = 0;
     QString lastText;
     rq::ProgramHooks hooks;
-    hooks.prepare = [&](WindowSlots &windows) {
+    hooks.prepare = [&](Program &program) {
         auto *user = new QTimer(qApp);
         QObject::connect(user, &QTimer::timeout, qApp, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -40,33 +40,33 @@ int runScenario(int &argc, char **argv, const QString &scenario)
         });
         user->start(10);
         if (scenario == "fail-tick") {
-            tk::setWebBrowserFactory([](QWidget *parent) {
+            program.run().setBrowserFactory(tk::browserFactory([](QWidget *parent) {
                 ScriptedBrowser::Script script;
                 script.failBusy = true;
                 return new ScriptedBrowser(parent, script);
-            });
+            }));
         } else if (scenario.startsWith("fail-")) {
             const QString failing = scenario.mid(5);
-            windows.loadObserver = [failing](tk::Window &w) {
+            program.loadObserver = [failing](tk::Window &w) {
                 if (w.name() == failing)
                     throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
                                            "Object variable not set");
             };
         }
     };
-    hooks.started = [&](WindowSlots &windows) {
-        QTimer::singleShot(50, qApp, [&windows, scenario] {
+    hooks.started = [&](Program &program) {
+        QTimer::singleShot(50, qApp, [&program, scenario] {
             if (scenario == "close-intro")
-                windows.intro().container()->close();
+                program.intro().container()->close();
             else
-                stepOn(windows);
+                stepOn(program);
         });
         // On to the store, whose busy poll fails at its first tick and goes on ticking.
         if (scenario == "fail-tick") {
-            QTimer::singleShot(100, qApp, [&windows] { walkTo(windows, State::Store); });
+            QTimer::singleShot(100, qApp, [&program] { walkTo(program, State::Store); });
         }
         if (scenario == "close-frame")
-            QTimer::singleShot(150, qApp, [&windows] { windows.frame().container()->close(); });
+            QTimer::singleShot(150, qApp, [&program] { program.frame().container()->close(); });
     };
     const int status = rq::runProgram(argc, argv, hooks);
     std::printf("boxes=%d text=%s\n", boxes, qPrintable(lastText.replace('\n', ' ')));

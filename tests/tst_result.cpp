@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QString, rating);
         QVERIFY(m_program->walkTo(State::Result, rows));
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(w.result().isVisible());
         QVERIFY(!w.firstPage().isVisible());
         QVERIFY(!w.secondPage().isVisible());
@@ -85,7 +85,7 @@ private slots:
     {
         QStringList stored;
         std::unique_ptr<ShowRecorder> recorder;
-        m_program->windows->loadObserver = [&](tk::Window &window) {
+        m_program->program->loadObserver = [&](tk::Window &window) {
             if (window.name() != "Form4")
                 return;
             auto &result = static_cast<ResultWindow &>(window);
@@ -97,16 +97,16 @@ private slots:
         QCOMPARE(stored, QStringList({"Label5", "Label7"})); // as the window defines them
         QVERIFY(recorder);
         QCOMPARE(recorder->seen, QStringList({"29", "Budding Cassonova"}));
-        m_program->windows->result().container()->removeEventFilter(recorder.get());
+        m_program->program->result().container()->removeEventFilter(recorder.get());
     }
 
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::FirstPage));
         answerPage(w.firstPage(), {1, 1, 1, 1, 1});
         QCOMPARE(w.peek("Form3"), nullptr);
-        tk::runHandler([&] { w.result().show(); });
+        m_program->run().runHandler([&] { w.result().show(); });
         QVERIFY(w.peek("Form3"));
         QVERIFY(w.secondPage().isLoaded());
         QVERIFY(!w.secondPage().isVisible());
@@ -119,7 +119,7 @@ private slots:
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::SecondPage, {1, 1, 1, 1, 1}));
         answerPage(w.secondPage(), {2, 2, 2, 2, 3});
         w.firstPage().subWindow()->close(); // the only way a page loses its answers
@@ -134,12 +134,12 @@ private slots:
     void windowFont()
     {
         QVERIFY(m_program->walkTo(State::Result));
-        const QFont font = m_program->windows->result().client()->font();
+        const QFont font = m_program->program->result().client()->font();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 18.0);
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(font.italic());
-        QCOMPARE(m_program->windows->result().caption(), QString());
+        QCOMPARE(m_program->program->result().caption(), QString());
     }
 
     void controls_data()
@@ -197,7 +197,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(QString, caption);
         QVERIFY(m_program->walkTo(State::Result));
-        QWidget *client = m_program->windows->result().client();
+        QWidget *client = m_program->program->result().client();
         auto *control = client->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), client);
@@ -220,7 +220,7 @@ private slots:
     {
         QVERIFY(m_program->walkTo(State::Result));
         QStringList frontToBack;
-        for (QObject *child : m_program->windows->result().client()->children()) {
+        for (QObject *child : m_program->program->result().client()->children()) {
             if (child->isWidgetType())
                 frontToBack.prepend(child->objectName());
         }
@@ -246,7 +246,7 @@ private slots:
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
         QVERIFY(m_program->walkTo(State::Result));
-        QWidget *at = m_program->windows->result().client()->childAt(px(twips));
+        QWidget *at = m_program->program->result().client()->childAt(px(twips));
         QVERIFY(at);
         QCOMPARE(at->objectName(), front);
     }
@@ -267,7 +267,7 @@ private slots:
         QFETCH(int, y);
         QFETCH(int, overLabel);
         QVERIFY(m_program->walkTo(State::Result));
-        QWidget *client = m_program->windows->result().client();
+        QWidget *client = m_program->program->result().client();
         auto *line = client->findChild<tk::Line *>(name);
         QVERIFY(line);
         QCOMPARE(line->from(), QPoint(0, px(y)));
@@ -285,7 +285,7 @@ private slots:
     void closingNoteIsCutAtTheEdge()
     {
         QVERIFY(m_program->walkTo(State::Result));
-        QWidget *client = m_program->windows->result().client();
+        QWidget *client = m_program->program->result().client();
         auto *note = client->findChild<QLabel *>("Label8");
         QVERIFY(note->geometry().right() >= client->width());
         QCOMPARE(client->size(), px(QSize(7980, 6750)));
@@ -294,18 +294,18 @@ private slots:
     void clickingTheClosingNoteDoesNothing()
     {
         QVERIFY(m_program->walkTo(State::Result));
-        ResultWindow &result = m_program->windows->result();
+        ResultWindow &result = m_program->program->result();
         QWidget *client = result.client();
         QWidget *hit = clickAt(client, client->findChild<QLabel *>("Label8")->geometry().center());
         QCOMPARE(hit->objectName(), QStringLiteral("Label8"));
         QVERIFY(result.isVisible());
-        QCOMPARE(m_program->windows->peek("frmBrowser"), nullptr);
+        QCOMPARE(m_program->program->peek("frmBrowser"), nullptr);
     }
 
     void legendIsTheSameWhateverTheScore()
     {
         QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        QWidget *client = m_program->windows->result().client();
+        QWidget *client = m_program->program->result().client();
         QStringList ranges;
         for (int i = 0; i < 5; ++i)
             ranges << client->findChild<QLabel *>(tk::arrayElementName("Label2", i))->text();

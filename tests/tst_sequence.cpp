@@ -95,7 +95,7 @@ private slots:
         m_program = std::make_unique<ProgramFixture>();
         m_recorder = std::make_unique<ShowHideRecorder>();
         m_loads.clear();
-        m_program->windows->loadObserver = [this](tk::Window &w) {
+        m_program->program->loadObserver = [this](tk::Window &w) {
             m_loads << w.name();
             m_recorder->watch(w);
         };
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QStringList, loaded);
 
         QVERIFY(m_program->walkTo(state));
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         for (const QString &name : windowNames()) {
             tk::Window *window = w.peek(name);
             QCOMPARE(window != nullptr, loaded.contains(name)); // created only on first use
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QStringList, events);
         QVERIFY(m_program->walkTo(from));
         m_recorder->events.clear();
-        QVERIFY(stepOn(*m_program->windows));
+        QVERIFY(stepOn(*m_program->program));
         QStringList seen = m_recorder->events;
         seen.removeAll("show Form2"); // shown with the frame that holds it
         // Qt re-shows a child while maximizing it in the same call; the user sees one show.
@@ -192,8 +192,8 @@ private slots:
     {
         m_program->start();
         bool holdingPage = false;
-        WindowSlots &w = *m_program->windows;
-        m_program->windows->loadObserver = [&](tk::Window &window) {
+        Program &w = *m_program->program;
+        m_program->program->loadObserver = [&](tk::Window &window) {
             if (window.name() != "MDIForm1")
                 return;
             auto *probe = new ShowProbe([&] {
@@ -210,7 +210,7 @@ private slots:
     void childrenOpenAtTheWorkspaceCorner()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        QMdiSubWindow *page = m_program->windows->firstPage().subWindow();
+        QMdiSubWindow *page = m_program->program->firstPage().subWindow();
         QCOMPARE(page->pos(), QPoint(0, 0));
         QCOMPARE(page->mdiArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
@@ -244,7 +244,7 @@ private slots:
         QFETCH(bool, fixed);
         QFETCH(bool, icon);
         QVERIFY(m_program->walkTo(programWindow(name).shown));
-        tk::Window *window = m_program->windows->peek(name);
+        tk::Window *window = m_program->program->peek(name);
         QVERIFY(window);
         QWidget *container = window->container();
         QCOMPARE(container->windowTitle(), caption);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, name);
         const ProgramWindow &expected = programWindow(name);
         QVERIFY(m_program->walkTo(expected.shown));
-        tk::Window *window = m_program->windows->peek(name);
+        tk::Window *window = m_program->program->peek(name);
         QWidget *container = window->container();
         if (container->isWindow())
             container->showNormal();
@@ -286,7 +286,7 @@ private slots:
     void failingLoadGivesOneReportAndStopsTheHandler()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        m_program->windows->loadObserver = [](tk::Window &w) {
+        m_program->program->loadObserver = [](tk::Window &w) {
             if (w.name() == "Form3")
                 throw tk::RuntimeError(tk::errors::kOutOfMemory, "Out of memory");
         };
@@ -295,28 +295,30 @@ private slots:
         QCOMPARE(m_program->reports.first().number(), 7);
         QCOMPARE(m_program->reports.first().message(),
                  QStringLiteral("Run-time error '7':\n\nOut of memory"));
-        QVERIFY(m_program->windows->firstPage().isVisible()); // the Hide after the Show never ran
-        QVERIFY(tk::runtimeErrors::hasEnded());
+        QVERIFY(m_program->program->firstPage().isVisible()); // the Hide after the Show never ran
+        QVERIFY(m_program->run().hasEnded());
 
         // The program is ending: no handler runs any more.
-        click(m_program->windows->firstPage().nextButton());
+        click(m_program->program->firstPage().doneButton());
         QCOMPARE(m_program->reports.size(), 1);
-        QVERIFY(m_program->windows->firstPage().isVisible());
+        QVERIFY(m_program->program->firstPage().isVisible());
     }
 
     // Closing a window unloads it (deliberate behaviour 9).
     void closingAChildUnloadsItAndTheNextUseLoadsAfresh()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        QuestionPage &page = m_program->windows->firstPage();
-        QPointer<QPushButton> button = page.nextButton();
+        QuestionPage &page = m_program->program->firstPage();
+        QPointer<QPushButton> button = page.doneButton();
         QSignalSpy unloaded(&page, &tk::Window::unloaded);
         page.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(button.isNull());
         QVERIFY(!page.isLoaded());
-        QCOMPARE(m_program->windows->peek("Form2"), &page); // the instance is kept
-        QVERIFY(page.nextButton());                         // a use of the controls loads it again
+        QCOMPARE(m_program->program->peek("Form2"), &page); // the instance is kept
+        QVERIFY(
+            !page.isAnswerSelected(0)); // the program's next use loads it again, as it first was
+        QVERIFY(page.doneButton());
         QCOMPARE(page.loadCount(), 2);
     }
 
@@ -326,10 +328,10 @@ private slots:
     {
         QFETCH(State, state);
         QVERIFY(m_program->walkTo(state));
-        m_program->windows->frame().container()->close();
-        QTRY_VERIFY(!m_program->windows->frame().isLoaded());
+        m_program->program->frame().container()->close();
+        QTRY_VERIFY(!m_program->program->frame().isLoaded());
         for (const ProgramWindow &window : programWindows()) {
-            tk::Window *child = m_program->windows->peek(window.name);
+            tk::Window *child = m_program->program->peek(window.name);
             if (window.child && child)
                 QVERIFY2(!child->isLoaded(), window.name);
         }
@@ -340,10 +342,10 @@ private slots:
     void closingTheIntroWindowEndsTheProgram()
     {
         m_program->start();
-        m_program->windows->intro().container()->close();
+        m_program->program->intro().container()->close();
         QCOMPARE(visibleTopLevels(), 0);
-        QTRY_VERIFY(!m_program->windows->intro().isLoaded());
-        QCOMPARE(m_program->windows->peek("MDIForm1"), nullptr);
+        QTRY_VERIFY(!m_program->program->intro().isLoaded());
+        QCOMPARE(m_program->program->peek("MDIForm1"), nullptr);
     }
 
     // The end of a run takes the frame down first, as the user closing it does: every child
@@ -358,7 +360,7 @@ private slots:
         QStringList events;
         QStringList children;
         for (const ProgramWindow &known : programWindows()) {
-            tk::Window *window = m_program->windows->peek(known.name);
+            tk::Window *window = m_program->program->peek(known.name);
             if (!window)
                 continue;
             const QString name = window->name();

@@ -109,17 +109,11 @@ class TestSizes : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramFixture>();
-        tk::setWebBrowserFactory(
-            [](QWidget *parent) { return new ScriptedBrowser(parent, ScriptedBrowser::Script{}); });
-    }
+    void init() { m_program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
         m_program.reset();
-        tk::setWebBrowserFactory({});
         QCOMPARE(livingTopLevels(), 0);
     }
 
@@ -136,7 +130,7 @@ private slots:
     {
         QFETCH(State, state);
         QFETCH(QString, resized);
-        WindowSlots &w = *m_program->windows;
+        Program &w = *m_program->program;
         m_program->start();
         QtMessageRecorder messages;
         QVERIFY(m_program->walkTo(state));

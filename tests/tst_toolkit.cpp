@@ -5,6 +5,7 @@
 // icon.
 #include "resources/heart.h"
 #include "toolkit/fonts.h"
+#include "toolkit/run.h"
 #include "toolkit/runtimeerror.h"
 #include "toolkit/twips.h"
 
@@ -97,11 +98,11 @@ private slots:
         QFETCH(int, failure);
         QFETCH(QString, report);
         QStringList reports;
-        tk::runtimeErrors::resetForTesting();
-        tk::runtimeErrors::setReporter(
+        tk::Run run;
+        run.setErrorReporter(
             [&reports](const tk::RuntimeError &error) { reports << error.message(); });
         bool after = false;
-        tk::runHandler([&] {
+        run.runHandler([&] {
             switch (failure) {
             case 0:
                 throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
@@ -116,9 +117,8 @@ private slots:
                 throw 1;
             }
         });
-        tk::runHandler([&] { after = true; }); // the program is ending: nothing runs any more
-        tk::runtimeErrors::setReporter({});
-        tk::runtimeErrors::resetForTesting();
+        run.runHandler([&] { after = true; }); // the program is ending: nothing runs any more
+        QVERIFY(run.hasEnded());
         QCOMPARE(reports, QStringList{report});
         QVERIFY(!after);
     }

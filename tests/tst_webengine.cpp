@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The browser control on the real web engine plugin, headless, against a server of the test's
-// own: what Navigate, Busy, LocationName and DownloadComplete do, and the browser window on it.
+// own: what navigate, isBusy, locationName and downloadComplete do, and the browser window on it.
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
@@ -27,9 +27,9 @@
 namespace {
 const QString kWorking = QStringLiteral("Working...");
 
-tk::WebBrowserFactory engineFactory()
+std::unique_ptr<tk::WebBrowserFactory> engineFactory()
 {
-    return tk::pluginWebBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)});
+    return tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)});
 }
 } // namespace
 
@@ -38,17 +38,11 @@ class TestWebEngine : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_server.listen());
-        tk::setWebBrowserFactory(engineFactory());
-    }
-
-    void cleanupTestCase() { tk::setWebBrowserFactory({}); }
+    void initTestCase() { QVERIFY(m_server.listen()); }
 
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
+        m_program = std::make_unique<ProgramFixture>(engineFactory());
         m_captions.clear();
         m_server.forgetRequests();
         m_server.setPage("/titled", {200, TestServer::html("Titled page"), false});
@@ -65,8 +59,9 @@ private slots:
 
     void cleanup()
     {
-        m_program.reset();
+        // A control of the test's own goes before the run it was made in.
         m_host.reset();
+        m_program.reset();
         QCOMPARE(livingTopLevels(), 0);
     }
 
@@ -91,42 +86,42 @@ private slots:
     {
         QFETCH(QString, address);
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
-        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, browser->Navigate(address));
-        QVERIFY(!browser->Busy());
-        QCOMPARE(browser->LocationName(), QString());
+        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, browser->navigate(address));
+        QVERIFY(!browser->isBusy());
+        QCOMPARE(browser->locationName(), QString());
         QCOMPARE(completed.size(), 0);
     }
 
     void busyFromNavigateUntilTheLoadEnds()
     {
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
-        browser->Navigate(m_server.address("/slow")); // typed without a scheme: http
-        QVERIFY(browser->Busy());                     // at once, before the engine has even started
+        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser->navigate(m_server.address("/slow")); // typed without a scheme: http
+        QVERIFY(browser->isBusy());                   // at once, before the engine has even started
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
-        QVERIFY(browser->Busy());
+        QVERIFY(browser->isBusy());
         QCOMPARE(completed.size(), 0);
         m_server.release("/slow");
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
-        QVERIFY(!browser->Busy());
-        QCOMPARE(browser->LocationName(), QStringLiteral("Slow page"));
+        QVERIFY(!browser->isBusy());
+        QCOMPARE(browser->locationName(), QStringLiteral("Slow page"));
     }
 
     void navigatingAgainWhileAPageLoads()
     {
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
-        browser->Navigate(m_server.url("/slow"));
+        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser->navigate(m_server.url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
-        browser->Navigate(m_server.url("/slow2"));
+        browser->navigate(m_server.url("/slow2"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow2"), kEngineWaitMs);
-        QVERIFY(browser->Busy()); // the first load given up, the second going on
+        QVERIFY(browser->isBusy()); // the first load given up, the second going on
         m_server.release("/slow");
         m_server.release("/slow2");
-        QTRY_VERIFY_WITH_TIMEOUT(!browser->Busy(), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), kEngineWaitMs);
         QVERIFY(completed.size() > 0);
-        QCOMPARE(browser->LocationName(), QStringLiteral("Second slow page"));
+        QCOMPARE(browser->locationName(), QStringLiteral("Second slow page"));
     }
 
     void loadsEndWithDownloadComplete_data()
@@ -148,12 +143,12 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, name);
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
-        browser->Navigate(address);
+        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser->navigate(address);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
-        QVERIFY(!browser->Busy());
-        QVERIFY2(QRegularExpression(name).match(browser->LocationName()).hasMatch(),
-                 qPrintable(browser->LocationName()));
+        QVERIFY(!browser->isBusy());
+        QVERIFY2(QRegularExpression(name).match(browser->locationName()).hasMatch(),
+                 qPrintable(browser->locationName()));
     }
 
     void navigationsThatLoadNothingEndBusy_data()
@@ -167,13 +162,13 @@ private slots:
     {
         QFETCH(QString, address);
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::DownloadComplete);
-        browser->Navigate(m_server.url("/titled"));
+        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser->navigate(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
-        browser->Navigate(address);
-        QVERIFY(browser->Busy());
-        QTRY_VERIFY_WITH_TIMEOUT(!browser->Busy(), kEngineWaitMs);
-        QCOMPARE(browser->LocationName(), QStringLiteral("Titled page"));
+        browser->navigate(address);
+        QVERIFY(browser->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), kEngineWaitMs);
+        QCOMPARE(browser->locationName(), QStringLiteral("Titled page"));
     }
 
     // The browser window on it.
@@ -205,9 +200,9 @@ private slots:
         const rq::StartOptions options =
             rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
         QVERIFY(!options.exitStatus);
-        m_program = std::make_unique<ProgramFixture>(options.addresses);
+        m_program = std::make_unique<ProgramFixture>(engineFactory(), options.addresses);
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &window = m_program->windows->browser();
+        BrowserWindow &window = m_program->program->browser();
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/titled"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QCOMPARE(window.addressBox()->currentText(), store);
@@ -252,7 +247,7 @@ private slots:
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("needs a window system whose windows the engine's view replaces");
         BrowserWindow &window = open(m_server.url("/titled"));
-        QWidget *frame = m_program->windows->frame().container();
+        QWidget *frame = m_program->program->frame().container();
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frame, kEngineWaitMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
@@ -263,7 +258,7 @@ private slots:
     {
         BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
-        QWidget *frame = m_program->windows->frame().container();
+        QWidget *frame = m_program->program->frame().container();
         frame->activateWindow();
         QVERIFY(waitForActive(frame));
         QVERIFY(window.webBrowser()->hasFocus()); // the first control in tab order
@@ -282,7 +277,7 @@ private slots:
         QVERIFY(view);
         view->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/linked"), kEngineWaitMs);
-        QVERIFY(window.webBrowser()->Busy());
+        QVERIFY(window.webBrowser()->isBusy());
         QVERIFY(!window.busyTimer()->isActive());
         m_server.release("/linked");
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linked page"), kEngineWaitMs);
@@ -342,8 +337,8 @@ private slots:
         BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
-        m_program->windows->frame().container()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program->windows->frame().isLoaded(), kEngineWaitMs);
+        m_program->program->frame().container()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->program->frame().isLoaded(), kEngineWaitMs);
         QVERIFY(!window.isLoaded());
         QCOMPARE(visibleTopLevels(), 0);
         QVERIFY(m_program->reports.isEmpty());
@@ -363,7 +358,7 @@ private:
     tk::WebBrowser *createBrowser()
     {
         m_host = std::make_unique<QWidget>();
-        tk::WebBrowser *browser = tk::createWebBrowser(m_host.get());
+        tk::WebBrowser *browser = m_program->run().createBrowser(m_host.get());
         browser->resize(400, 300);
         m_host->show();
         return browser;

@@ -9,12 +9,14 @@
 #include <memory>
 
 class QString;
+class QUrl;
 class QWidget;
 
 namespace tk {
 
 // What the web engine plugin provides. Header-only and free of QObject on purpose: the program
-// and the plugin share no compiled code, so nothing of ours exists twice in one process.
+// and the plugin share no compiled code, so nothing of ours exists twice in one process. What
+// the plugin needs of the program's own comes through here, as the address rule does.
 class BrowserEngine
 {
 public:
@@ -30,18 +32,27 @@ public:
     virtual bool busy() const = 0;
 };
 
+// The program's address rule (toolkit/address.h), handed to every engine: the plugin keeps no
+// copy of it, so the program and its browser can never disagree on an address.
+struct AddressRule
+{
+    bool (*isOpenable)(const QUrl &url);
+    QUrl (*typedAddress)(const QString &typed);
+};
+
 class BrowserEnginePlugin
 {
 public:
     virtual ~BrowserEnginePlugin() = default;
 
-    // `loadFinished` runs whenever a load ends, successfully or not.
-    virtual std::unique_ptr<BrowserEngine> createEngine(QWidget *parent,
+    // The engine opens what `rule` allows, and nothing else; `loadFinished` runs whenever a load
+    // ends, successfully or not.
+    virtual std::unique_ptr<BrowserEngine> createEngine(QWidget *parent, AddressRule rule,
                                                         std::function<void()> loadFinished) = 0;
 };
 
 } // namespace tk
 
 // The version changes with the interface: a plugin built against another one is not loaded.
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.1"
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.2"
 Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

@@ -39,9 +39,9 @@ void placeTwips(const Window &window, QWidget *control, int left, int top, int w
     control->setGeometry(window.pxRect(left, top, width, height));
 }
 
-void placeTwips(const Window &window, QWidget *control, const TwipsRect &rect)
+void placeTwips(const Window &window, QWidget *control, const QRect &twips)
 {
-    placeTwips(window, control, rect.left, rect.top, rect.width, rect.height);
+    placeTwips(window, control, twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 void setControlFont(QWidget *control, const FontSpec &font)
@@ -88,47 +88,53 @@ QString arrayElementName(const QString &name, int index)
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-QWidget *createControl(const Window &window, QWidget *parent, const ControlDefinition &definition)
+namespace {
+QString nameOf(const ControlDefinition &definition)
 {
-    const QString name =
-        definition.index < 0
-            ? QString::fromLatin1(definition.name)
-            : arrayElementName(QString::fromLatin1(definition.name), definition.index);
-    const QString caption = QString::fromLatin1(definition.caption);
-    QWidget *control = nullptr;
-    switch (definition.kind) {
-    case ControlKind::Label:
-        control = createLabel(parent, name, caption);
-        break;
-    case ControlKind::CommandButton:
-        control = createCommandButton(parent, name, caption);
-        break;
-    case ControlKind::Image:
-        control = new ImageBox(parent);
-        control->setObjectName(name);
-        break;
-    case ControlKind::Line: {
-        auto *line = new Line(parent);
-        line->setObjectName(name);
-        const TwipsRect &r = definition.rect;
-        placeLineTwips(window, line, r.left, r.top, r.width, r.height);
-        return line;
-    }
-    }
-    if (definition.font)
-        setControlFont(control, *definition.font);
-    placeTwips(window, control, definition.rect);
-    return control;
+    const QString name = QString::fromLatin1(definition.name);
+    return definition.index < 0 ? name : arrayElementName(name, definition.index);
 }
 
-std::vector<QWidget *> createControls(const Window &window, QWidget *parent,
-                                      const std::vector<ControlDefinition> &table)
+template <typename Control>
+Control *placed(const Window &window, Control *control, const ControlDefinition &definition)
 {
-    std::vector<QWidget *> controls;
-    controls.reserve(table.size());
-    for (const ControlDefinition &definition : table)
-        controls.push_back(createControl(window, parent, definition));
-    return controls;
+    if (definition.font)
+        setControlFont(control, *definition.font);
+    placeTwips(window, control, definition.twips);
+    return control;
+}
+} // namespace
+
+QLabel *createLabel(const Window &window, QWidget *parent, const ControlDefinition &definition)
+{
+    return placed(window,
+                  createLabel(parent, nameOf(definition), QString::fromLatin1(definition.caption)),
+                  definition);
+}
+
+QPushButton *createCommandButton(const Window &window, QWidget *parent,
+                                 const ControlDefinition &definition)
+{
+    return placed(
+        window,
+        createCommandButton(parent, nameOf(definition), QString::fromLatin1(definition.caption)),
+        definition);
+}
+
+ImageBox *createImage(const Window &window, QWidget *parent, const ControlDefinition &definition)
+{
+    auto *image = new ImageBox(parent);
+    image->setObjectName(nameOf(definition));
+    return placed(window, image, definition);
+}
+
+Line *createLine(const Window &window, QWidget *parent, const ControlDefinition &definition)
+{
+    auto *line = new Line(parent);
+    line->setObjectName(nameOf(definition));
+    const QRect &ends = definition.twips;
+    placeLineTwips(window, line, ends.x(), ends.y(), ends.width(), ends.height());
+    return line;
 }
 
 ImageBox::ImageBox(QWidget *parent) : QWidget(parent)

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <vector>
-
 namespace tk {
 
 class Window;
@@ -27,7 +25,8 @@ QPushButton *createCommandButton(QWidget *parent, const QString &name, const QSt
 
 // Places a control at Left/Top/Width/Height in twips of its container.
 void placeTwips(const Window &window, QWidget *control, int left, int top, int width, int height);
-void placeTwips(const Window &window, QWidget *control, const TwipsRect &rect);
+// A rectangle in twips: Left and Top its position, Width and Height its size.
+void placeTwips(const Window &window, QWidget *control, const QRect &twips);
 
 void setControlFont(QWidget *control, const FontSpec &font);
 
@@ -38,33 +37,28 @@ QWidget *createTopAlignedPanel(QWidget *parent, const QString &name, int height)
 // Name of one element of a control array, e.g. "Option1(7)".
 QString arrayElementName(const QString &name, int index);
 
-enum class ControlKind
-{
-    Label,
-    CommandButton,
-    Image, // an ImageBox; its picture is the window's to set
-    Line   // its rectangle holds the two end points: x1, y1, x2, y2
-};
-
-// One control of a window's definition: name, kind, place, font (null: the window's), caption
-// (null: none stored; Latin-1) and, for an element of a control array, its index.
+// One control of a window's definition: name, place in twips (Left, Top, Width, Height), font
+// (null: the window's), caption (null: none stored; Latin-1) and, for an element of a control
+// array, its index. A line's rectangle holds its two end points instead: x1, y1, x2, y2.
 struct ControlDefinition
 {
     const char *name = "";
-    ControlKind kind = ControlKind::Label;
-    TwipsRect rect;
+    QRect twips;
     const FontSpec *font = nullptr;
     const char *caption = nullptr;
     int index = -1;
 };
 
-// Builds the control of a definition into `parent`.
-QWidget *createControl(const Window &window, QWidget *parent, const ControlDefinition &definition);
+class ImageBox;
+class Line;
 
-// Builds a window's table of controls into `parent` in its order, which is the stacking order
-// from the back to the front; returns them in the same order.
-std::vector<QWidget *> createControls(const Window &window, QWidget *parent,
-                                      const std::vector<ControlDefinition> &table);
+// The control of a definition, built into `parent` in front of the controls built before it.
+QLabel *createLabel(const Window &window, QWidget *parent, const ControlDefinition &definition);
+QPushButton *createCommandButton(const Window &window, QWidget *parent,
+                                 const ControlDefinition &definition);
+// An image; its picture is the window's to set.
+ImageBox *createImage(const Window &window, QWidget *parent, const ControlDefinition &definition);
+Line *createLine(const Window &window, QWidget *parent, const ControlDefinition &definition);
 
 // An image control that stretches its picture to fill itself, pixel for pixel: no smoothing,
 // so pixel art stays crisp at any size.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,8 +16,8 @@ namespace {
 class FirstPaintWatch final : public QObject
 {
 public:
-    FirstPaintWatch(QWidget *widget, std::function<void()> work)
-        : QObject(widget), m_work(std::move(work))
+    FirstPaintWatch(QWidget *widget, QObject *context, std::function<void()> work)
+        : QObject(widget), m_context(context), m_work(std::move(work))
     {
         widget->installEventFilter(this);
     }
@@ -26,7 +27,8 @@ protected:
     {
         if (watched == parent() && event->type() == QEvent::Paint) {
             // After this paint has reached the screen.
-            QTimer::singleShot(0, qApp, std::move(m_work));
+            if (m_context)
+                QTimer::singleShot(0, m_context, std::move(m_work));
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -34,13 +36,14 @@ protected:
     }
 
 private:
+    QPointer<QObject> m_context;
     std::function<void()> m_work;
 };
 } // namespace
 
-void afterFirstPaint(QWidget *widget, std::function<void()> work)
+void afterFirstPaint(QWidget *widget, QObject *context, std::function<void()> work)
 {
-    new FirstPaintWatch(widget, std::move(work));
+    new FirstPaintWatch(widget, context, std::move(work));
 }
 
 } // namespace tk

@@ -5,13 +5,15 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace tk {
 
 // Runs `work` once, in a later pass of the event loop after `widget` has first been painted: the
 // window is on screen and the user has yet to read it, so work done then is off the path of the
-// click that leads on. The user's input that comes meanwhile waits for it, in order.
-void afterFirstPaint(QWidget *widget, std::function<void()> work);
+// click that leads on. The user's input that comes meanwhile waits for it, in order. Nothing
+// runs once `context` is gone.
+void afterFirstPaint(QWidget *widget, QObject *context, std::function<void()> work);
 
 } // namespace tk

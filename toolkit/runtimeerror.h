@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tk {
@@ -33,7 +34,6 @@ private:
 };
 
 namespace errors {
-inline constexpr int kInvalidProcedureCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kTypeMismatch = 13;
@@ -45,38 +45,12 @@ inline constexpr int kMethodFailed = -2147467259; // "Method '~' of object '~' f
 
 inline constexpr int kRuntimeErrorExitStatus = 1;
 
-// The one place a run-time error ends the program. The reporter is replaceable so tests can
-// record the report instead of blocking on a modal box.
-namespace runtimeErrors {
-using Reporter = std::function<void(const RuntimeError &)>;
-
-// Shows the standard message box titled with the application name, then asks the event loop to
-// end with kRuntimeErrorExitStatus.
-void defaultReporter(const RuntimeError &error);
-
-void setReporter(Reporter reporter);
-
-// Reports the first error only; from then on the program is ending and every handler is dropped.
-void report(const RuntimeError &error);
-
-bool hasEnded();
-
-// Tests start each case from a running program.
-void resetForTesting();
-} // namespace runtimeErrors
-
-// Runs one handler of the kind without an error trap: a failure becomes the standard report.
-// Exceptions never travel into Qt's event loop.
-void runHandler(const std::function<void()> &handler);
+// Runs a step; the failure it ended with, as a run-time error (errors of the program's own keep
+// their number), or nothing where it succeeded.
+std::optional<RuntimeError> failureOf(const std::function<void()> &step);
 
 // Runs steps of a handler that skips failing steps: a failure is swallowed, the caller goes on.
 // Returns whether the step succeeded.
 bool runSkippingFailure(const std::function<void()> &step);
-
-// Wraps a handler for connect(): `connect(b, &QPushButton::clicked, this, guarded([this] {...}))`.
-template <typename Handler> auto guarded(Handler handler)
-{
-    return [handler = std::move(handler)]() { runHandler(handler); };
-}
 
 } // namespace tk

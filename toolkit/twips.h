@@ -10,14 +10,6 @@ namespace tk {
 
 inline constexpr int kTwipsPerInch = 1440;
 
-// Left, Top, Width and Height in twips of a control's container.
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 inline constexpr qreal kDefaultDpi = 96.0;
 
 // Device-independent pixels for a length in twips at a logical DPI: 15 twips per pixel at 96 DPI.

@@ -58,16 +58,10 @@ void waitForLastFrame(QWindow *window)
     }
 }
 
-const QString kGuardName = QStringLiteral("rosequillWaylandWindowGuard");
-
 class WaylandWindowGuard final : public QObject
 {
 public:
-    explicit WaylandWindowGuard(QCoreApplication *application) : QObject(application)
-    {
-        setObjectName(kGuardName);
-        application->installEventFilter(this);
-    }
+    WaylandWindowGuard() { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -92,13 +86,12 @@ private:
 };
 } // namespace
 
-void guardWaylandWindows()
+std::unique_ptr<QObject> guardWaylandWindows()
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QGuiApplication::platformName() != QLatin1String("wayland") ||
-        application->findChild<QObject *>(kGuardName, Qt::FindDirectChildrenOnly))
-        return;
-    new WaylandWindowGuard(application);
+    if (!QCoreApplication::instance() ||
+        QGuiApplication::platformName() != QLatin1String("wayland"))
+        return nullptr;
+    return std::make_unique<WaylandWindowGuard>();
 }
 
 } // namespace tk

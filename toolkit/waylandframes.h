@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <QObject>
+
+#include <memory>
+
 namespace tk {
 
 // Qt 6.4's Wayland client hears the compositor's answer to a window's last frame on a thread of
@@ -10,8 +14,8 @@ namespace tk {
 // program (a use after free, or libwayland's assertion `proxy->refcount > 0`). On Wayland, the
 // guard makes every window of the application, Qt's own dialogs and menus included, wait for that
 // answer before it goes: at most one frame of the compositor, or 100 ms where none comes (a
-// minimized window). Installed once an application, on Wayland only; calling it again does
-// nothing.
-void guardWaylandWindows();
+// minimized window). Null elsewhere; the guard watches the application's windows as long as it
+// lives.
+std::unique_ptr<QObject> guardWaylandWindows();
 
 } // namespace tk

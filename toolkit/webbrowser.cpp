@@ -3,10 +3,11 @@
 
 #include "webbrowser.h"
 
-#include "firstpaint.h"
 #include "openglsharing.h"
 
+#include "address.h"
 #include "browserengine.h"
+#include "run.h"
 #include "runtimeerror.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ public:
     {
         // Before the view moves in, which would otherwise replace the window's native window.
         composeThroughOpenGL(this);
-        m_engine = plugin.createEngine(this, [this] { emit DownloadComplete(); });
+        m_engine = plugin.createEngine(this, {&isOpenable, &typedAddress},
+                                       [this] { emit downloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -47,14 +49,14 @@ public:
     // The engine goes while this control is still whole: its view never outlives it.
     ~EngineBrowser() override { m_engine.reset(); }
 
-    void Navigate(const QString &address) override
+    void navigate(const QString &address) override
     {
         if (!m_engine->navigate(address))
             throw navigationRefused();
     }
-    void Stop() override { m_engine->stop(); }
-    QString LocationName() const override { return m_engine->locationName(); }
-    bool Busy() const override { return m_engine->busy(); }
+    void stop() override { m_engine->stop(); }
+    QString locationName() const override { return m_engine->locationName(); }
+    bool isBusy() const override { return m_engine->busy(); }
 
 protected:
     // No layout: a layout would give the control the view's minimum size, and the window sizes
@@ -76,10 +78,10 @@ class NoEngineBrowser final : public WebBrowser
 public:
     explicit NoEngineBrowser(QWidget *parent) : WebBrowser(parent) {}
 
-    void Navigate(const QString &) override {}
-    void Stop() override {}
-    QString LocationName() const override { return {}; }
-    bool Busy() const override { return false; }
+    void navigate(const QString &) override {}
+    void stop() override {}
+    QString locationName() const override { return {}; }
+    bool isBusy() const override { return false; }
 };
 
 struct PluginLoad
@@ -113,6 +115,45 @@ PluginLoad loadPlugin(const QStringList &directories)
     return {nullptr, failures.join(QLatin1Char('\n'))};
 }
 
+// The factory on the plugin.
+class PluginFactory final : public WebBrowserFactory
+{
+public:
+    explicit PluginFactory(QStringList directories) : m_directories(std::move(directories)) {}
+
+    WebBrowser *create(QWidget *parent, Run &run) override
+    {
+        const PluginLoad load = loadPlugin(m_directories);
+        if (load.plugin)
+            return new EngineBrowser(parent, *load.plugin);
+        auto *browser = new NoEngineBrowser(parent);
+        run.tellEngineFailure(browser, load.failure);
+        return browser;
+    }
+
+    void prepare() override
+    {
+        shareOpenGLContexts();
+        QTimer::singleShot(0, qApp, [directories = m_directories] { loadPlugin(directories); });
+    }
+
+private:
+    const QStringList m_directories;
+};
+
+class FunctionFactory final : public WebBrowserFactory
+{
+public:
+    explicit FunctionFactory(std::function<WebBrowser *(QWidget *)> create)
+        : m_create(std::move(create))
+    {}
+    WebBrowser *create(QWidget *parent, Run &) override { return m_create(parent); }
+
+private:
+    const std::function<WebBrowser *(QWidget *)> m_create;
+};
+} // namespace
+
 void showEngineFailure(QWidget *window, const QString &reason)
 {
     auto *box = new QMessageBox(
@@ -127,111 +168,14 @@ void showEngineFailure(QWidget *window, const QString &reason)
     box->show();
 }
 
-EngineFailureReporter &currentFailureReporter()
+std::unique_ptr<WebBrowserFactory> pluginBrowserFactory(QStringList directories)
 {
-    static EngineFailureReporter reporter = showEngineFailure;
-    return reporter;
+    return std::make_unique<PluginFactory>(std::move(directories));
 }
 
-bool &engineFailureReported()
+std::unique_ptr<WebBrowserFactory> browserFactory(std::function<WebBrowser *(QWidget *)> create)
 {
-    static bool reported = false;
-    return reported;
-}
-
-// Once a run: the user needs telling only the first time.
-void reportEngineFailure(QWidget *control, const QString &reason)
-{
-    if (engineFailureReported())
-        return;
-    engineFailureReported() = true;
-    // Once the window that holds the control is up, so the message stands beside it.
-    QTimer::singleShot(0, control,
-                       [control, reason] { currentFailureReporter()(control->window(), reason); });
-}
-
-// The factory on the plugin; with no directories, the program's own.
-class PluginFactory
-{
-public:
-    explicit PluginFactory(QStringList directories = {}) : m_directories(std::move(directories)) {}
-
-    WebBrowser *operator()(QWidget *parent) const
-    {
-        const PluginLoad load = loadPlugin(directories());
-        if (load.plugin)
-            return new EngineBrowser(parent, *load.plugin);
-        auto *browser = new NoEngineBrowser(parent);
-        reportEngineFailure(browser, load.failure);
-        return browser;
-    }
-
-    void prepare() const
-    {
-        shareOpenGLContexts();
-        QTimer::singleShot(0, qApp, [directories = directories()] { loadPlugin(directories); });
-    }
-
-private:
-    QStringList directories() const
-    {
-        return m_directories.isEmpty()
-                   ? webBrowserPluginDirectories(QCoreApplication::applicationDirPath())
-                   : m_directories;
-    }
-
-    QStringList m_directories;
-};
-
-WebBrowserFactory &currentFactory()
-{
-    static WebBrowserFactory factory = PluginFactory();
-    return factory;
-}
-
-bool &prepared()
-{
-    static bool done = false;
-    return done;
-}
-
-} // namespace
-
-WebBrowser *createWebBrowser(QWidget *parent)
-{
-    return currentFactory()(parent);
-}
-
-void setEngineFailureReporter(EngineFailureReporter reporter)
-{
-    currentFailureReporter() =
-        reporter ? std::move(reporter) : EngineFailureReporter(showEngineFailure);
-    engineFailureReported() = false;
-}
-
-void setWebBrowserFactory(WebBrowserFactory factory)
-{
-    currentFactory() = factory ? std::move(factory) : WebBrowserFactory(PluginFactory());
-    prepared() = false;
-}
-
-WebBrowserFactory pluginWebBrowserFactory(const QStringList &directories)
-{
-    return PluginFactory(directories);
-}
-
-void prepareWebBrowser()
-{
-    if (prepared() || !QCoreApplication::instance())
-        return;
-    prepared() = true;
-    if (const auto *plugin = currentFactory().target<PluginFactory>())
-        plugin->prepare();
-}
-
-void prepareWebBrowserOncePainted(QWidget *widget)
-{
-    afterFirstPaint(widget, prepareWebBrowser);
+    return std::make_unique<FunctionFactory>(std::move(create));
 }
 
 QStringList webBrowserPluginDirectories(const QString &executableDirectory)

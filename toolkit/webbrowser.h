@@ -7,8 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace tk {
+
+class Run;
 
 // The embedded web browser control: what the browser window relies on, whatever engine is
 // behind it. The window sets its width and height like any control's.
@@ -19,48 +22,48 @@ class WebBrowser : public QWidget
 public:
     // Starts loading `address` as a browser does with a typed one and returns; throws
     // RuntimeError when the address is refused.
-    virtual void Navigate(const QString &address) = 0;
+    virtual void navigate(const QString &address) = 0;
     // Gives up the load under way, if any; the component is no longer busy.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
     // The current page's title, or its address where it has none.
-    virtual QString LocationName() const = 0;
-    // From a Navigate until its load has finished, and while a page loads by itself.
-    virtual bool Busy() const = 0;
+    virtual QString locationName() const = 0;
+    // From a navigate() until its load has finished, and while a page loads by itself.
+    virtual bool isBusy() const = 0;
 
 signals:
     // A load has finished, successfully or not.
-    void DownloadComplete();
+    void downloadComplete();
 
 protected:
     explicit WebBrowser(QWidget *parent);
 };
 
-using WebBrowserFactory = std::function<WebBrowser *(QWidget *parent)>;
+// Makes the browser controls of a run.
+class WebBrowserFactory
+{
+public:
+    virtual ~WebBrowserFactory() = default;
+    // A control, a child of `parent`; one that opens nothing where the engine is missing, after
+    // the run has told the user why (Run::tellEngineFailure).
+    virtual WebBrowser *create(QWidget *parent, Run &run) = 0;
+    // Readies what create() will need, so that the window that shows a control does not wait
+    // for it; nothing by default.
+    virtual void prepare() {}
+};
 
-// The browser control, a child of `parent`: on the web engine plugin, or, where the plugin cannot
-// be loaded, one that opens nothing, after the user has been told once why.
-WebBrowser *createWebBrowser(QWidget *parent);
+// The factory on the engine plugin, loaded from the first of `directories` that holds a working
+// one; for the plugin it readies OpenGL sharing at once and the plugin's libraries in a later
+// pass of the event loop, so the user's events get in between.
+std::unique_ptr<WebBrowserFactory> pluginBrowserFactory(QStringList directories);
+
+// A factory of stand-ins, for tests.
+std::unique_ptr<WebBrowserFactory> browserFactory(std::function<WebBrowser *(QWidget *)> create);
 
 // Tells the user that the web browser component could not be loaded and why (`reason`, the
 // loader's words). The default shows a message box beside `window` that blocks nothing; tests
-// record instead. An empty reporter restores the default.
+// record instead.
 using EngineFailureReporter = std::function<void(QWidget *window, const QString &reason)>;
-void setEngineFailureReporter(EngineFailureReporter reporter);
-
-// Tests put a stand-in in place of the plugin; an empty factory restores the plugin.
-void setWebBrowserFactory(WebBrowserFactory factory);
-
-// Loads the engine plugin from the first of `directories` that holds a working one.
-WebBrowserFactory pluginWebBrowserFactory(const QStringList &directories);
-
-// Readies the engine ahead of the first control, so that the window that shows one does not
-// wait for it: for the plugin, OpenGL sharing now and the plugin's libraries in a later pass of
-// the event loop, so the user's events get in between. Nothing for a stand-in; nothing twice.
-void prepareWebBrowser();
-
-// prepareWebBrowser() once `widget` has first been painted: a window that leads to the browser is
-// on screen, and the user has yet to read it before asking for the browser.
-void prepareWebBrowserOncePainted(QWidget *widget);
+void showEngineFailure(QWidget *window, const QString &reason);
 
 // Where the program looks for the plugin: next to the executable (the build tree), then the
 // private library directory of an installed program in whatever prefix it was installed.

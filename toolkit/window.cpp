@@ -3,11 +3,10 @@
 
 #include "window.h"
 
-#include "accessibility.h"
 #include "openglsharing.h"
+#include "run.h"
 #include "runtimeerror.h"
 #include "twips.h"
-#include "waylandframes.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -46,10 +45,26 @@ Window::Window(WindowHost &host, const WindowDefinition &definition)
 
 Window::~Window()
 {
-    // Our own teardown is not the user closing the window: no unload notifications.
-    if (m_container)
-        disconnect(m_container, nullptr, this, nullptr);
-    m_topLevel.reset();
+    takeDown();
+}
+
+void Window::takeDown()
+{
+    // The program's own teardown is not the user closing the window: no close event, no unload
+    // notification. Deleted as closing deletes it, once the event loop delivers that: a hidden
+    // native window that was never mapped does not close at all. Not hidden first: on Wayland,
+    // hiding takes the EGL surface from under the context that composes the window, and Mesa
+    // then never frees the buffers that context drew into.
+    if (QWidget *container = m_container) {
+        disconnect(container, nullptr, this, nullptr);
+        container->deleteLater();
+    }
+}
+
+RuntimeError Window::missingObject()
+{
+    return RuntimeError(errors::kObjectVariableNotSet,
+                        QStringLiteral("Object variable or With block variable not set"));
 }
 
 bool Window::isVisible() const
@@ -77,32 +92,24 @@ QRect Window::pxRect(int left, int top, int width, int height) const
     return twipsToPixels(left, top, width, height, m_dpi);
 }
 
-QWidget *Window::client()
-{
-    load();
-    return m_client;
-}
-
 void Window::load()
 {
     if (isLoaded())
         return;
-    installAccessibility();
-    guardWaylandWindows();
     m_dpi = logicalDpi();
     m_shownSinceLoad = false;
-    m_controls.clear();
     createContainer();
     ++m_loadCount;
     createControls(m_client);
     m_host.windowLoading(*this);
-    emit loaded();
     loadHandler();
 }
 
 void Window::createContainer()
 {
-    auto client = std::make_unique<ClientArea>(clientSize());
+    // Qt's from here on (the class comment): a child's goes with its subwindow, a top-level
+    // deletes itself when closed.
+    auto *client = new ClientArea(clientSize());
     client->setObjectName(m_name);
     client->setFont(toQFont(m_definition.font));
 
@@ -115,8 +122,8 @@ void Window::createContainer()
         if (m_definition.maxButton)
             flags |= Qt::WindowMaximizeButtonHint;
         QMdiArea *workspace = m_host.mdiWorkspace();
-        m_client = client.get();
-        QMdiSubWindow *sub = workspace->addSubWindow(client.release(), flags);
+        m_client = client;
+        QMdiSubWindow *sub = workspace->addSubWindow(client, flags);
         sizeClient();
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(m_name + QStringLiteral("Window"));
@@ -130,12 +137,11 @@ void Window::createContainer()
         client->setWindowFlags(Qt::Window);
         // Closing a window unloads it, as closing a child does (deliberate behaviour 9).
         client->setAttribute(Qt::WA_DeleteOnClose);
-        m_client = client.get();
-        if (m_definition.holdsWebView)
-            prepareForOpenGL(client.get());
-        m_topLevel = std::move(client);
+        m_client = client;
+        if (m_definition.holdsChildren)
+            prepareForOpenGL(client);
         sizeClient();
-        container = m_topLevel.get();
+        container = client;
     }
     container->setWindowTitle(QString::fromLatin1(m_definition.caption));
     container->setAccessibleName(QString::fromLatin1(m_definition.spokenName));
@@ -151,7 +157,7 @@ void Window::createContainer()
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
-        runHandler([this] { resizeHandler(); });
+        run().runHandler([this] { resizeHandler(); });
     // Qt draws the focus only after a key has moved it, and forgets that on every show: keyboard
     // users see where they are from the moment a window opens.
     if (watched == m_client && event->type() == QEvent::Show && m_client->isWindow())
@@ -174,22 +180,7 @@ void Window::sizeClient()
 
 void Window::onContainerDestroyed()
 {
-    // Qt deleted it (closed by the user): nothing of ours to free any more.
-    [[maybe_unused]] QWidget *deleted = m_topLevel.release();
-    m_controls.clear();
     emit unloaded();
-}
-
-QObject *Window::controlAt(int index)
-{
-    client();
-    QObject *control = index >= 0 && std::size_t(index) < m_controls.size()
-                           ? m_controls[std::size_t(index)].data()
-                           : nullptr;
-    if (!control)
-        throw RuntimeError(errors::kObjectVariableNotSet,
-                           QStringLiteral("Object variable or With block variable not set"));
-    return control;
 }
 
 void Window::show()
@@ -217,6 +208,12 @@ void Window::hide()
 {
     if (m_container)
         m_container->hide();
+}
+
+void Window::close()
+{
+    if (m_container)
+        m_container->close();
 }
 
 void Window::setCaption(const QString &caption)

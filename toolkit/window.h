@@ -4,6 +4,8 @@
 #pragma once
 
 #include "fonts.h"
+#include "run.h"
+#include "runtimeerror.h"
 
 #include <QIcon>
 #include <QObject>
@@ -11,9 +13,6 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
-#include <memory>
-#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -43,9 +42,9 @@ struct WindowDefinition
     QIcon (*icon)() = nullptr; // null: none of its own
     FontSpec font = kDefaultFont;
     bool mdiChild = false;
-    // A top-level whose native window is ready for the web engine's view from the start
-    // (openglsharing.h).
-    bool holdsWebView = false;
+    // The frame window: its workspace holds the children, the browser window's web view among
+    // them, so its native window is ready for OpenGL from the start (openglsharing.h).
+    bool holdsChildren = false;
 };
 
 // What windows need from the program that holds them.
@@ -53,6 +52,8 @@ class WindowHost
 {
 public:
     virtual ~WindowHost() = default;
+    // The run the window belongs to.
+    virtual Run &run() = 0;
     // The frame window's workspace, loading the frame through its slot first.
     virtual QMdiArea *mdiWorkspace() = 0;
     // Called when a window has built its controls, right before its load handler runs.
@@ -60,8 +61,10 @@ public:
 };
 
 // One window of the program: created empty, loaded (controls built, load handler run) on the
-// first use that needs it, shown modelessly, hidden without losing anything. Closing a child
-// from its title bar unloads it; the next use loads it afresh.
+// first use that needs it, shown modelessly, hidden without losing anything. Closing it unloads
+// it; the next use loads it afresh. Its widgets are Qt's: a window's container deletes itself
+// when it closes, a child's goes with the frame's workspace too, and the window object only
+// watches them (ARCHITECTURE.md, "The life of a window").
 class Window : public QObject
 {
     Q_OBJECT
@@ -81,9 +84,16 @@ public:
     // Loads if needed, then makes the window visible and active; a child in front of the others.
     void show();
     void hide();
+    // Closes the window as the user does from its title bar; its widgets go once the event loop
+    // has delivered their deletion.
+    void close();
+    // Ends the window with the run: its widgets go once the event loop has delivered their
+    // deletion, without a close event or `unloaded`, since the window goes too. The destructor
+    // does it.
+    void takeDown();
 
-    // The client area, loading the window first. Null only while a load is failing.
-    QWidget *client();
+    // The client area, or null while the window is not loaded.
+    QWidget *client() const { return m_client; }
     // The top-level widget, or the child's MDI subwindow; null while unloaded.
     QWidget *container() const { return m_container; }
     QMdiSubWindow *subWindow() const;
@@ -97,13 +107,18 @@ public:
     QRect pxRect(int left, int top, int width, int height) const;
 
 signals:
-    void loaded();
     void unloaded();
 
 protected:
     Window(WindowHost &host, const WindowDefinition &definition);
 
     WindowHost &host() const { return m_host; }
+    Run &run() const { return m_host.run(); }
+    // A handler of this window for connect(), of the kind without an error trap.
+    template <typename Handler> auto guarded(Handler handler)
+    {
+        return run().guarded(std::move(handler));
+    }
 
     // Builds the controls into the client area.
     virtual void createControls(QWidget *client) = 0;
@@ -113,30 +128,33 @@ protected:
     // handler without an error trap.
     virtual void resizeHandler() {}
 
-    // Keeps a control that createControls built for control(), at the next index from 0.
-    void keepControl(QObject *control) { m_controls.emplace_back(control); }
-    // The control kept at `index`, loading the window first; a control that is gone (or was never
-    // built) is a run-time error, as any use of a missing object is.
-    template <typename Control> Control *control(int index)
+    // A control as the program's code uses it: the window is loaded first, as every use of a
+    // window loads it, and a control that is not there is run-time error 91, as any use of a
+    // missing object is.
+    template <typename Control> Control *use(const QPointer<Control> &control)
     {
-        return static_cast<Control *>(controlAt(index));
+        load();
+        if (!control)
+            throw missingObject();
+        return control.data();
     }
+
+    // The client area as the program's code uses it, as use() does a control.
+    QWidget *useClient() { return use(m_client); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static RuntimeError missingObject();
     void createContainer();
     // The client area's size as defined, at the DPI the window was loaded with.
     QSize clientSize() const;
     void sizeClient();
     void onContainerDestroyed();
-    QObject *controlAt(int index);
 
     WindowHost &m_host;
     const WindowDefinition m_definition;
     const QString m_name;
-    std::vector<QPointer<QObject>> m_controls;
-    std::unique_ptr<QWidget> m_topLevel;
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_client;
     qreal m_dpi = 96.0;

@@ -8,7 +8,7 @@
 #include "support/shown.h"
 #include "support/windows.h"
 
-#include "app/quizflow.h"
+#include "app/program.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
 #include "toolkit/controls.h"
@@ -48,6 +48,7 @@ QString kindOf(const QWidget *widget)
 QJsonObject describe(tk::Window &window)
 {
     QJsonArray controls;
+    window.load();
     QWidget *client = window.client();
     const QList<QWidget *> widgets = client->findChildren<QWidget *>();
     for (const QWidget *widget : widgets) {
@@ -116,12 +117,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    prepareChildProgram();
+    Program program;
+    prepareChildProgram(program.run());
 
-    QuizFlow flow;
     QJsonArray described;
     for (const QString &name : windowNames())
-        described.append(describe(windowNamed(flow.windows(), name)));
+        described.append(describe(windowNamed(program, name)));
 
     const QJsonObject all{{"windows", described}, {"quiz", quizTable()}};
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);

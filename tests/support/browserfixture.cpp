@@ -15,7 +15,7 @@
 BrowserWindow &openBrowser(ProgramFixture &program, const QString &store, QStringList &captions)
 {
     // Filling the slot creates the window without loading it: the load opens this address.
-    BrowserWindow &window = program.windows->browser();
+    BrowserWindow &window = program.program->browser();
     window.setStoreAddress(store);
     if (!program.walkTo(State::Store))
         QTest::qFail("the program does not get to the store", __FILE__, __LINE__);

@@ -5,18 +5,18 @@
 
 #include "app/identity.h"
 #include "toolkit/fonts.h"
-#include "toolkit/runtimeerror.h"
+#include "toolkit/run.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 // For a helper process that loads the windows to report on them: the program's identity and
 // fonts, and a run-time error ends it at once with the report on stderr instead of a message box.
-inline void prepareChildProgram()
+inline void prepareChildProgram(tk::Run &run)
 {
     rq::applyIdentity();
     tk::registerFontSubstitutes();
-    tk::runtimeErrors::setReporter([](const tk::RuntimeError &error) {
+    run.setErrorReporter([](const tk::RuntimeError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         std::exit(1);
     });

@@ -3,37 +3,37 @@
 
 #include "support/fixture.h"
 
+#include "support/scriptedbrowser.h"
+
 #include <QApplication>
 #include <QWidget>
 
 ProgramFixture::ProgramFixture(rq::Addresses addresses)
+    : ProgramFixture(nullptr, std::move(addresses))
+{}
+
+ProgramFixture::ProgramFixture(std::unique_ptr<tk::WebBrowserFactory> browsers,
+                               rq::Addresses addresses)
 {
-    tk::runtimeErrors::resetForTesting();
-    tk::runtimeErrors::setReporter(
-        [this](const tk::RuntimeError &error) { reports.append(error); });
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    flow = std::make_unique<QuizFlow>(std::move(addresses));
-    windows = &flow->windows();
+    program = std::make_unique<Program>(std::move(addresses));
+    program->run().setErrorReporter(
+        [this](const tk::RuntimeError &error) { reports.append(error); });
+    program->run().setBrowserFactory(browsers ? std::move(browsers) : scriptedBrowsers());
 }
 
-ProgramFixture::~ProgramFixture()
-{
-    windows = nullptr;
-    flow.reset();
-    tk::runtimeErrors::setReporter({});
-    tk::runtimeErrors::resetForTesting();
-}
+ProgramFixture::~ProgramFixture() = default;
 
 void ProgramFixture::start()
 {
-    flow->start();
+    program->start();
 }
 
 bool ProgramFixture::walkTo(State state, const QList<int> &rows)
 {
-    if (!windows->peek(QStringLiteral("Form1")))
+    if (!program->peek(QStringLiteral("Form1")))
         start();
-    return ::walkTo(*windows, state, rows);
+    return ::walkTo(*program, state, rows);
 }
 
 int livingTopLevels()

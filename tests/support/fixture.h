@@ -6,8 +6,8 @@
 #include "support/walk.h"
 #include "support/windows.h"
 
-#include "app/quizflow.h"
-#include "toolkit/runtimeerror.h"
+#include "app/program.h"
+#include "toolkit/run.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,13 +16,17 @@
 
 #include <memory>
 
-// A fresh program for each test: its own flow and instance slots, run-time error reports
-// recorded instead of shown, and a check that no window outlives the test.
+// A fresh program for each test: its own run and windows, run-time error reports recorded
+// instead of shown.
 class ProgramFixture
 {
 public:
-    // On the run's addresses, as the command line and settings would give them.
+    // On the run's addresses, as the command line and settings would give them. The browser
+    // controls are stand-ins on the default script (scriptedbrowser.h), unless `browsers` makes
+    // others: stand-ins of the test's own, or the engine from the build tree.
     explicit ProgramFixture(rq::Addresses addresses = rq::builtInAddresses());
+    explicit ProgramFixture(std::unique_ptr<tk::WebBrowserFactory> browsers,
+                            rq::Addresses addresses = rq::builtInAddresses());
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture &) = delete;
     ProgramFixture &operator=(const ProgramFixture &) = delete;
@@ -35,14 +39,21 @@ public:
     bool walkTo(State state, const QList<int> &rows = {});
 
     // The window of that name, its slot filled first if it is empty.
-    tk::Window &window(const QString &name) { return windowNamed(*windows, name); }
+    tk::Window &window(const QString &name) { return windowNamed(*program, name); }
+    tk::Run &run() { return program->run(); }
 
     static void click(QAbstractButton *button) { ::click(button); }
 
-    std::unique_ptr<QuizFlow> flow;
-    WindowSlots *windows = nullptr;
+    std::unique_ptr<Program> program;
     QList<tk::RuntimeError> reports;
 };
+
+// The window, loaded first: its controls are there, unless the load failed.
+template <typename Kind> Kind &loaded(Kind &window)
+{
+    window.load();
+    return window;
+}
 
 // Top-level widgets still alive once every window object is gone, deleted or not yet.
 int livingTopLevels();

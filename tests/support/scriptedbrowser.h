@@ -6,7 +6,10 @@
 #include "toolkit/runtimeerror.h"
 #include "toolkit/webbrowser.h"
 
+#include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 inline tk::RuntimeError scriptedFailure()
 {
@@ -31,21 +34,21 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void Navigate(const QString &address) override
+    void navigate(const QString &address) override
     {
         if (script.refuse)
             throw scriptedFailure();
         navigations << address;
         busy = script.busyAfterNavigate;
     }
-    void Stop() override { busy = false; }
-    QString LocationName() const override
+    void stop() override { busy = false; }
+    QString locationName() const override
     {
         if (script.failLocationName)
             throw scriptedFailure();
         return script.pageName;
     }
-    bool Busy() const override
+    bool isBusy() const override
     {
         if (script.failBusy)
             throw scriptedFailure();
@@ -57,10 +60,28 @@ public:
     {
         busy = false;
         script.pageName = pageName;
-        emit DownloadComplete();
+        emit downloadComplete();
     }
 
     Script script;
     bool busy = false;
     QStringList navigations;
 };
+
+// Browser controls that follow `script` as it stands when each is made; the last one made is
+// in `made`.
+inline std::unique_ptr<tk::WebBrowserFactory>
+scriptedBrowsers(const ScriptedBrowser::Script &script, QPointer<ScriptedBrowser> &made)
+{
+    return tk::browserFactory([&script, &made](QWidget *parent) {
+        auto *browser = new ScriptedBrowser(parent, script);
+        made = browser;
+        return browser;
+    });
+}
+
+// Browser controls on the default script.
+inline std::unique_ptr<tk::WebBrowserFactory> scriptedBrowsers()
+{
+    return tk::browserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
+}

@@ -5,7 +5,7 @@
 
 #include "support/answersets.h"
 
-#include "app/windowslots.h"
+#include "app/program.h"
 #include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
@@ -47,36 +47,36 @@ QList<int> selectedAnswers(QuestionPage &page)
     return selected;
 }
 
-std::optional<State> currentState(WindowSlots &windows)
+std::optional<State> currentState(Program &program)
 {
     for (State state :
          {State::Store, State::Result, State::SecondPage, State::FirstPage, State::Intro}) {
-        const tk::Window *window = windows.peek(QString::fromLatin1(windowAt(state).name));
+        const tk::Window *window = program.peek(QString::fromLatin1(windowAt(state).name));
         if (window && window->isVisible())
             return state;
     }
     return std::nullopt;
 }
 
-bool stepOn(WindowSlots &windows, const QList<int> &rows)
+bool stepOn(Program &program, const QList<int> &rows)
 {
-    const std::optional<State> state = currentState(windows);
+    const std::optional<State> state = currentState(program);
     if (!state)
         return false;
     switch (*state) {
     case State::Intro:
-        click(windows.intro().takeTestButton());
+        click(program.intro().takeTestButton());
         return true;
     case State::FirstPage:
-        answerPage(windows.firstPage(), rows.mid(0, quiz::kQuestionsPerPage));
-        click(windows.firstPage().nextButton());
+        answerPage(program.firstPage(), rows.mid(0, quiz::kQuestionsPerPage));
+        click(program.firstPage().doneButton());
         return true;
     case State::SecondPage:
-        answerPage(windows.secondPage(), rows.mid(quiz::kQuestionsPerPage));
-        click(windows.secondPage().nextButton());
+        answerPage(program.secondPage(), rows.mid(quiz::kQuestionsPerPage));
+        click(program.secondPage().doneButton());
         return true;
     case State::Result:
-        click(windows.result().helpButton());
+        click(program.result().helpButton());
         return true;
     case State::Store:
         return false;
@@ -84,12 +84,12 @@ bool stepOn(WindowSlots &windows, const QList<int> &rows)
     return false;
 }
 
-bool walkTo(WindowSlots &windows, State state, const QList<int> &rows)
+bool walkTo(Program &program, State state, const QList<int> &rows)
 {
-    for (std::optional<State> now = currentState(windows); now != state;) {
-        if (!now || *now > state || !stepOn(windows, rows))
+    for (std::optional<State> now = currentState(program); now != state;) {
+        if (!now || *now > state || !stepOn(program, rows))
             return false;
-        const std::optional<State> next = currentState(windows);
+        const std::optional<State> next = currentState(program);
         if (next == now)
             return false; // the step failed: the program is ending
         now = next;

@@ -16,7 +16,7 @@ class QAbstractButton;
 class QPoint;
 class QWidget;
 class QuestionPage;
-class WindowSlots;
+class Program;
 
 // A mouse click in the middle of a button, as the user gives one. Nothing for a null button.
 void click(QAbstractButton *button);
@@ -32,12 +32,12 @@ void answerPage(QuestionPage &page, const QList<int> &rows);
 QList<int> selectedAnswers(QuestionPage &page);
 
 // The state whose window is in front, or none where no window of the run shows.
-std::optional<State> currentState(WindowSlots &windows);
+std::optional<State> currentState(Program &program);
 
 // Answers the page in front by `rows` and clicks the button that leads on; false where there is
 // no such button (the store, or nothing shown).
-bool stepOn(WindowSlots &windows, const QList<int> &rows = {});
+bool stepOn(Program &program, const QList<int> &rows = {});
 
 // Steps on until the program is in `state`; false where a step leads nowhere (a failing step, or
 // a state that lies behind).
-bool walkTo(WindowSlots &windows, State state, const QList<int> &rows = {});
+bool walkTo(Program &program, State state, const QList<int> &rows = {});

@@ -3,7 +3,7 @@
 
 #include "support/windows.h"
 
-#include "app/windowslots.h"
+#include "app/program.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -68,22 +68,22 @@ QString stateName(State state)
     return QString::fromLatin1(names[int(state)]);
 }
 
-tk::Window &windowNamed(WindowSlots &windows, const QString &name)
+tk::Window &windowNamed(Program &program, const QString &name)
 {
     const int at = int(windowNames().indexOf(name));
     switch (at) {
     case 0:
-        return windows.intro();
+        return program.intro();
     case 1:
-        return windows.frame();
+        return program.frame();
     case 2:
-        return windows.firstPage();
+        return program.firstPage();
     case 3:
-        return windows.secondPage();
+        return program.secondPage();
     case 4:
-        return windows.result();
+        return program.result();
     case 5:
-        return windows.browser();
+        return program.browser();
     default:
         throw std::out_of_range("no window " + name.toStdString());
     }

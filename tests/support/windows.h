@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class WindowSlots;
+class Program;
 namespace tk {
 class Window;
 }
@@ -49,4 +49,4 @@ const ProgramWindow &windowAt(State state);
 QString stateName(State state);
 
 // The window of that name, its slot filled first if it is empty.
-tk::Window &windowNamed(WindowSlots &windows, const QString &name);
+tk::Window &windowNamed(Program &program, const QString &name);

@@ -4,7 +4,6 @@
 #include "guardedpage.h"
 
 #include "dialogallowance.h"
-#include "typedaddress.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -46,9 +45,9 @@ void refuseCredentials(QAuthenticator *authenticator)
 }
 } // namespace
 
-GuardedPage::GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllowance> allowance,
-                         QObject *parent)
-    : QWebEnginePage(profile, parent), m_allowance(std::move(allowance))
+GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &),
+                         std::shared_ptr<DialogAllowance> allowance, QObject *parent)
+    : QWebEnginePage(profile, parent), m_isOpenable(isOpenable), m_allowance(std::move(allowance))
 {
     // The engine would otherwise hand other programs' schemes to the desktop (xdg-open) on a
     // click, before any navigation request reaches us.
@@ -74,11 +73,14 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllow
 
 void GuardedPage::releaseWith(std::unique_ptr<QObject> owner)
 {
-    if (m_dialogDepth == 0)
-        return; // deleted here
-    m_releasedOwner = owner.release();
-    if (m_openDialog)
-        m_openDialog->reject();
+    if (m_dialogDepth > 0) {
+        m_releasedOwner = owner.release();
+        if (m_openDialog)
+            m_openDialog->reject();
+        return;
+    }
+    // The owner may be this page: its last statement, nothing of the page is touched after it.
+    owner.reset();
 }
 
 void GuardedPage::refuseDownload(QWebEngineDownloadRequest *download)
@@ -99,7 +101,7 @@ void GuardedPage::refuseDownload(QWebEngineDownloadRequest *download)
 
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
-    return isOpenable(url);
+    return m_isOpenable(url);
 }
 
 QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
@@ -148,7 +150,7 @@ void GuardedPage::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     // pop-ups of its own, and windows without an address to open, open nothing (ARCHITECTURE.md,
     // deliberate behaviour 31).
     const QUrl url = request.requestedUrl();
-    if (request.isUserInitiated() && isOpenable(url) && url.scheme() != QLatin1String("about"))
+    if (request.isUserInitiated() && m_isOpenable(url) && url.scheme() != QLatin1String("about"))
         load(url);
 }
 
@@ -165,17 +167,17 @@ QWidget *GuardedPage::dialogParent() const
     return view ? view->window() : nullptr;
 }
 
-void GuardedPage::runDialog(QDialog &dialog)
+void GuardedPage::waitFor(QDialog *dialog)
 {
     // Not modal: a modal dialog would leave the window manager's close of the frame unheard.
-    dialog.setWindowModality(Qt::NonModal);
+    dialog->setWindowModality(Qt::NonModal);
     QEventLoop loop;
-    connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    m_openDialog = &dialog;
+    connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_openDialog = dialog;
     ++m_dialogDepth;
-    dialog.show();
-    dialog.activateWindow();
+    dialog->show();
+    dialog->activateWindow();
     loop.exec();
     --m_dialogDepth;
     // Once the engine's call into this page has returned.
@@ -183,16 +185,22 @@ void GuardedPage::runDialog(QDialog &dialog)
         m_releasedOwner->deleteLater();
 }
 
+// The one way a page's dialog is shown: it waits for the user, and comes back to be read and
+// deleted, or null when it went with its window (closing the frame takes it along).
+template <typename Dialog> std::unique_ptr<Dialog> GuardedPage::answer(Dialog *dialog)
+{
+    const QPointer<Dialog> guard(dialog);
+    waitFor(dialog);
+    return std::unique_ptr<Dialog>(guard.data());
+}
+
 void GuardedPage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)
 {
     if (!mayShowDialog())
         return;
-    // Guarded: closing the frame takes the dialog with it.
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Information, tr("Message from %1").arg(origin(securityOrigin)),
-                        message, QMessageBox::Ok, dialogParent());
-    runDialog(*box);
-    std::unique_ptr<QMessageBox> done(box.data());
+    answer(new QMessageBox(QMessageBox::Information,
+                           tr("Message from %1").arg(origin(securityOrigin)), message,
+                           QMessageBox::Ok, dialogParent()));
 }
 
 bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
@@ -202,7 +210,7 @@ bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
     // deliberate behaviour 25.
     if (!mayShowDialog())
         return leaving;
-    QPointer<QMessageBox> box =
+    auto *box =
         new QMessageBox(QMessageBox::Question, tr("Question from %1").arg(origin(securityOrigin)),
                         message, QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
     if (leaving) {
@@ -212,8 +220,7 @@ bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
         box->button(QMessageBox::Ok)->setText(tr("Leave"));
         box->button(QMessageBox::Cancel)->setText(tr("Stay"));
     }
-    runDialog(*box);
-    std::unique_ptr<QMessageBox> done(box.data());
+    const std::unique_ptr<QMessageBox> done = answer(box);
     return done && done->clickedButton() == done->button(QMessageBox::Ok);
 }
 
@@ -222,12 +229,11 @@ bool GuardedPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &me
 {
     if (!mayShowDialog())
         return false;
-    QPointer<QInputDialog> input = new QInputDialog(dialogParent());
+    auto *input = new QInputDialog(dialogParent());
     input->setWindowTitle(tr("Question from %1").arg(origin(securityOrigin)));
     input->setLabelText(message);
     input->setTextValue(defaultValue);
-    runDialog(*input);
-    std::unique_ptr<QInputDialog> done(input.data());
+    const std::unique_ptr<QInputDialog> done = answer(input);
     const bool accepted = done && done->result() == QDialog::Accepted;
     if (accepted && result)
         *result = done->textValue();

@@ -30,9 +30,10 @@ class GuardedPage final : public QWebEnginePage
     Q_OBJECT
 
 public:
-    // `allowance` is shared by the pages of one browser, so a fresh page gets no fresh dialogs.
-    GuardedPage(QWebEngineProfile *profile, std::shared_ptr<DialogAllowance> allowance,
-                QObject *parent);
+    // The page goes only where `isOpenable` lets it. `allowance` is shared by the pages of one
+    // browser, so a fresh page gets no fresh dialogs.
+    GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &),
+                std::shared_ptr<DialogAllowance> allowance, QObject *parent);
 
     // Deletes `owner` (this page, or the view that holds it) once no dialog of this page is on
     // the stack: at once when none is, else as soon as the dialog, closed now, has returned. A
@@ -77,12 +78,14 @@ private:
     // False once the page's site has used up its dialogs.
     bool mayShowDialog();
     // Shows `dialog` without blocking other windows and waits until it is closed or gone.
-    void runDialog(QDialog &dialog);
+    void waitFor(QDialog *dialog);
+    template <typename Dialog> std::unique_ptr<Dialog> answer(Dialog *dialog);
     QWidget *dialogParent() const;
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void showOwnPage(Failure failure, const QUrl &address);
 
+    bool (*const m_isOpenable)(const QUrl &);
     std::shared_ptr<DialogAllowance> m_allowance;
     int m_dialogDepth = 0;
     QPointer<QDialog> m_openDialog;

@@ -7,7 +7,6 @@
 #include "guardedview.h"
 #include "sandbox.h"
 #include "toolkit/browserengine.h"
-#include "typedaddress.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -98,10 +97,10 @@ private:
 class WebEngineBrowser final : public tk::BrowserEngine
 {
 public:
-    WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
+    WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile, tk::AddressRule rule,
                      std::function<void()> loadFinished)
         : m_view(std::make_unique<tk::webengine::GuardedView>(parent)), m_profile(profile),
-          m_loadFinished(std::move(loadFinished))
+          m_rule(rule), m_loadFinished(std::move(loadFinished))
     {
         showFreshPage();
         m_startTimeout.setSingleShot(true);
@@ -137,7 +136,7 @@ public:
 
     bool navigate(const QString &address) override
     {
-        const QUrl url = tk::webengine::typedAddress(address);
+        const QUrl url = m_rule.typedAddress(address);
         if (!url.isValid())
             return false;
         // A page whose script never yields holds up every navigation of its own, one with a
@@ -197,8 +196,11 @@ private:
         m_announcementTries = 0;
     }
 
-    // The page's document under the view's interface, once it has content; null before.
-    static QAccessibleInterface *describedPage(QAccessibleInterface *node, int depth = 0)
+    // The page's document under the view's interface, once it has content; null before. The
+    // engine builds its interfaces without run-time type information, which the sanitizer build's
+    // check of a call's dynamic type would take for a broken object.
+    __attribute__((no_sanitize("vptr"))) static QAccessibleInterface *
+    describedPage(QAccessibleInterface *node, int depth = 0)
     {
         if (!node || depth > 3)
             return nullptr;
@@ -214,7 +216,7 @@ private:
     void showFreshPage()
     {
         QPointer<GuardedPage> previous = m_page;
-        m_page = new GuardedPage(m_profile, m_dialogAllowance, m_view.get());
+        m_page = new GuardedPage(m_profile, m_rule.isOpenable, m_dialogAllowance, m_view.get());
         QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
             m_loadFinished();
             // After the window's own handling, which may give the page the keyboard.
@@ -244,6 +246,7 @@ private:
     // ends), nothing of ours listens any more.
     std::unique_ptr<QWebEngineView> m_view;
     QWebEngineProfile *m_profile;
+    const tk::AddressRule m_rule;
     std::function<void()> m_loadFinished;
     // Shared by every page this shows, and by those that wait to go.
     std::shared_ptr<tk::webengine::DialogAllowance> m_dialogAllowance =
@@ -259,35 +262,32 @@ private:
     bool m_used = false;
 };
 
-// The profile every page uses, the engine readied for it on first use.
-QWebEngineProfile *preparedProfile()
+// Readies the engine and the profile every page uses; the plugin does it once, on first use.
+QWebEngineProfile *prepareProfile()
 {
-    static QWebEngineProfile *const profile = [] {
-        tk::webengine::disableSandboxForRoot(geteuid());
-        tk::webengine::moveEngineHomeToCache();
-        // On Linux the engine shows a screen reader nothing of a page unless asked to; asked,
-        // it builds the page's accessibility tree while a screen reader is active, and only then.
-        if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
-            qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
-        // The engine describes its graphics set-up at every start; users have no use for it.
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-        // Off the record (the engine's default): cookies, storage and cache stay in memory.
-        QWebEngineProfile *defaultProfile = QWebEngineProfile::defaultProfile();
-        defaultProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        defaultProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        // Even so the engine makes the folder it would keep them in: among our caches.
-        defaultProfile->setPersistentStoragePath(tk::webengine::engineFolder("storage"));
-        defaultProfile->setCachePath(tk::webengine::engineFolder("cache"));
-        QObject::connect(defaultProfile, &QWebEngineProfile::downloadRequested, defaultProfile,
-                         [](QWebEngineDownloadRequest *download) {
-                             if (auto *page = qobject_cast<GuardedPage *>(download->page()))
-                                 page->refuseDownload(download);
-                             else
-                                 download->cancel();
-                         });
-        return defaultProfile;
-    }();
-    return profile;
+    tk::webengine::disableSandboxForRoot(geteuid());
+    tk::webengine::moveEngineHomeToCache();
+    // On Linux the engine shows a screen reader nothing of a page unless asked to; asked,
+    // it builds the page's accessibility tree while a screen reader is active, and only then.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
+    // The engine describes its graphics set-up at every start; users have no use for it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // Off the record (the engine's default): cookies, storage and cache stay in memory.
+    QWebEngineProfile *defaultProfile = QWebEngineProfile::defaultProfile();
+    defaultProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    defaultProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // Even so the engine makes the folder it would keep them in: among our caches.
+    defaultProfile->setPersistentStoragePath(tk::webengine::engineFolder("storage"));
+    defaultProfile->setCachePath(tk::webengine::engineFolder("cache"));
+    QObject::connect(defaultProfile, &QWebEngineProfile::downloadRequested, defaultProfile,
+                     [](QWebEngineDownloadRequest *download) {
+                         if (auto *page = qobject_cast<GuardedPage *>(download->page()))
+                             page->refuseDownload(download);
+                         else
+                             download->cancel();
+                     });
+    return defaultProfile;
 }
 
 } // namespace
@@ -299,12 +299,17 @@ class WebEnginePlugin final : public QObject, public tk::BrowserEnginePlugin
     Q_INTERFACES(tk::BrowserEnginePlugin)
 
 public:
-    std::unique_ptr<tk::BrowserEngine> createEngine(QWidget *parent,
+    std::unique_ptr<tk::BrowserEngine> createEngine(QWidget *parent, tk::AddressRule rule,
                                                     std::function<void()> loadFinished) override
     {
-        return std::make_unique<WebEngineBrowser>(parent, preparedProfile(),
-                                                  std::move(loadFinished));
+        if (!m_profile)
+            m_profile = prepareProfile();
+        return std::make_unique<WebEngineBrowser>(parent, m_profile, rule, std::move(loadFinished));
     }
+
+private:
+    // The engine's default profile, which lives as long as the process.
+    QWebEngineProfile *m_profile = nullptr;
 };
 
 #include "webengineplugin.moc"

@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "start.h"
+
+#include "app/commandline.h"
+#include "app/identity.h"
+#include "app/program.h"
+#include "toolkit/fonts.h"
+#include "toolkit/runtimeerror.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+#include <cstdio>
+
+namespace rq {
+namespace {
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Asked for no colour depth in particular, EGL (Qt's OpenGL on Wayland) gives its smallest
+// format, 16 bits a pixel: the frame would lose colours once the engine's view moves in and the
+// window is composed through OpenGL.
+void askForFullColour()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+void write(std::FILE *stream, const QString &text)
+{
+    if (!text.isEmpty()) {
+        std::fputs(text.toLocal8Bit().constData(), stream);
+        std::fflush(stream);
+    }
+}
+} // namespace
+
+int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
+{
+    // Before QApplication, which needs a display: help, version and a bad command line or
+    // settings value end the run here, without one and before any window. QApplication then
+    // takes its own options out of argv.
+    const StartOptions options =
+        startOptions(commandLine(argc, argv), settingsFiles(), builtInAddresses());
+    write(stdout, options.standardOutput);
+    write(stderr, options.standardError);
+    if (options.exitStatus)
+        return *options.exitStatus;
+
+    tk::FontConfigurationPreload fontConfiguration;
+    // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
+    askForFullColour();
+    QApplication app(argc, argv);
+    fontConfiguration.applicationCreated();
+    applyIdentity();
+    tk::registerFontSubstitutes();
+
+    int status = 0;
+    {
+        // Inside the application's lifetime, so every window, web views included, is gone before
+        // it: the engine's pages must not outlive their profile.
+        Program program(options.addresses);
+        if (hooks.prepare)
+            hooks.prepare(program);
+        program.start();
+        if (program.run().hasEnded()) {
+            // A failure before the event loop runs cannot ask the loop to end: end here.
+            status = tk::kRuntimeErrorExitStatus;
+        } else {
+            if (hooks.started)
+                hooks.started(program);
+            status = QApplication::exec();
+        }
+    }
+    // A web page whose dialog was open as its window closed goes only once that dialog's call
+    // has returned, which may be as the event loop ends: still before the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fontConfiguration.wait();
+    return status;
+}
+
+} // namespace rq

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "runtimeerror.h"
+#include "webbrowser.h"
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QWidget;
+
+namespace tk {
+
+// What lives for one run of the program in the toolkit: how a run-time error is told and
+// whether the run is ending; the web browser controls' factory, whether it has been readied and
+// whether the user has been told that the engine is missing; the interfaces for assistive
+// technology and the guard of Wayland windows. The program holds one for its run
+// (app/program.h); a test makes its own, and nothing of it outlives the run.
+class Run final
+{
+public:
+    Run();
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // The first run-time error is told (the standard message box, then the event loop asked to
+    // end with kRuntimeErrorExitStatus; a reporter of a test's own instead) and ends the run:
+    // every handler after it is dropped. An empty reporter restores the standard one.
+    using ErrorReporter = std::function<void(const RuntimeError &)>;
+    void setErrorReporter(ErrorReporter reporter);
+    void report(const RuntimeError &error);
+    bool hasEnded() const { return m_ended; }
+
+    // Runs one handler of the kind without an error trap: a failure becomes the report.
+    // Exceptions never travel into Qt's event loop.
+    void runHandler(const std::function<void()> &handler);
+    // Wraps a handler for connect(): `connect(b, &QPushButton::clicked, this, run.guarded(...))`.
+    template <typename Handler> auto guarded(Handler handler)
+    {
+        return [this, handler = std::move(handler)]() { runHandler(handler); };
+    }
+
+    // Where the browser controls come from; an empty factory restores the engine plugin in the
+    // program's own directories.
+    void setBrowserFactory(std::unique_ptr<WebBrowserFactory> factory);
+    WebBrowser *createBrowser(QWidget *parent);
+    // Runs `work` in a later pass of the event loop once `widget` has first been painted
+    // (firstpaint.h); nothing once the run is over.
+    void afterFirstPaint(QWidget *widget, std::function<void()> work);
+
+    // Readies the engine ahead of the first control; nothing twice.
+    void prepareBrowser();
+    // prepareBrowser() once `widget` has first been painted: a window that leads to the browser
+    // is on screen, and the user has yet to read it (ARCHITECTURE.md, deliberate behaviour 12).
+    void prepareBrowserOncePainted(QWidget *widget);
+
+    // Tells the user once a run, beside the window that holds `control` once that is up, why the
+    // engine is missing. An empty reporter restores the standard one (showEngineFailure).
+    void setEngineFailureReporter(EngineFailureReporter reporter);
+    void tellEngineFailure(QWidget *control, const QString &reason);
+
+private:
+    ErrorReporter m_errorReporter;
+    bool m_ended = false;
+    std::unique_ptr<WebBrowserFactory> m_browserFactory;
+    bool m_browserPrepared = false;
+    EngineFailureReporter m_engineFailureReporter;
+    bool m_engineFailureTold = false;
+    std::unique_ptr<QObject> m_waylandGuard;
+    // Work of the run's own that a later pass of the event loop does; dropped with the run.
+    std::unique_ptr<QObject> m_later;
+};
+
+// The standard report of a run-time error: a message box titled with the application's name,
+// then the event loop asked to end with kRuntimeErrorExitStatus.
+void showRuntimeError(const RuntimeError &error);
+
+} // namespace tk
