@@ -22,43 +22,6 @@ const QString kGroup = QStringLiteral("Addresses");
 const QString kStoreKey = QStringLiteral("Store");
 const QString kMakerKey = QStringLiteral("Maker");
 
-// The options that QApplication takes out of the command line itself (Qt 6.4: QCoreApplication,
-// QGuiApplication, QApplication and the X11 platform plugin). The command line is read before
-// QApplication exists, so they must be known here, each taking a value where Qt takes one.
-struct QtOption
-{
-    const char *name;
-    const char *value; // null: a switch
-    const char *description;
-};
-
-constexpr QtOption kQtOptions[] = {
-    {"platform", "name", "Platform plugin to run on: xcb, wayland, offscreen, ..."},
-    {"platformpluginpath", "path", "Directory to load platform plugins from."},
-    {"platformtheme", "name", "Platform theme to use."},
-    {"plugin", "name", "Input plugin to load as well."},
-    {"qwindowgeometry", "geometry", "Geometry of the first window, as 640x480+0+0."},
-    {"qwindowicon", "icon", "Icon of the windows."},
-    {"qwindowtitle", "title", "Title of the first window."},
-    {"reverse", nullptr, "Lays the windows out from right to left."},
-    {"session", "id", "Session to restore."},
-    {"style", "style", "Widget style: Fusion, Windows, ..."},
-    {"stylesheet", "file", "Style sheet for every window."},
-    {"widgetcount", nullptr, "Prints at the end how many widgets were left."},
-    {"testability", nullptr, "Loads the testability plugin."},
-    {"qmljsdebugger", "options", "Options of the QML debugger."},
-    {"qdebug", nullptr, nullptr}, // obsolete, still taken out
-    {"qdevel", nullptr, nullptr},
-    {"display", "display", "X display to use (X11)."},
-    {"geometry", "geometry", "Same as --qwindowgeometry (X11)."},
-    {"title", "title", "Same as --qwindowtitle (X11)."},
-    {"icon", "icon", "Same as --qwindowicon (X11)."},
-    {"name", "name", "Application name for X resources (X11)."},
-    {"visual", "id", "X visual to use (X11)."},
-    {"nograb", nullptr, "Never grabs the mouse or the keyboard (X11)."},
-    {"dograb", nullptr, "Grabs them even under a debugger (X11)."},
-};
-
 // A value and where it came from, for a message that points there.
 struct Setting
 {
@@ -71,7 +34,18 @@ QString productName()
     return QString::fromLatin1(version::kProductName);
 }
 
-void addOptions(QCommandLineParser &parser, bool showQtOptions)
+QString settingsText(const QStringList &files)
+{
+    QString text =
+        QStringLiteral("Settings files, only read, for what the command line leaves unset (the "
+                       "first file\nthat sets an address wins):\n");
+    for (const QString &file : files)
+        text += QStringLiteral("  %1\n").arg(file);
+    return text + QStringLiteral("with the lines\n  [%1]\n  %2=URL\n  %3=URL\n")
+                      .arg(kGroup, kStoreKey, kMakerKey);
+}
+
+void addOptions(QCommandLineParser &parser)
 {
     // Qt's options are single words behind one dash (-style); so may ours be.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -86,31 +60,46 @@ void addOptions(QCommandLineParser &parser, bool showQtOptions)
     parser.addOption({kMakerOption,
                       QStringLiteral("The maker's web address, shown on the intro window."),
                       QStringLiteral("URL")});
-    for (const QtOption &qt : kQtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name),
-                                  QString::fromLatin1(qt.description ? qt.description : ""),
-                                  QString::fromLatin1(qt.value ? qt.value : ""));
-        if (!showQtOptions || !qt.description)
-            option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
 }
 
 QString usage(const QCommandLineParser &parser, const QString &program, const QStringList &files)
 {
     // Qt names the running application's file in the first line, or a placeholder while there
-    // is no application object yet, as here: the name the program was started by instead.
+    // is no application object yet: the name the program was started by instead.
     QString text = parser.helpText();
     text.replace(0, text.indexOf(QLatin1Char('\n')),
                  QStringLiteral("Usage: %1 [options]").arg(program));
-    text +=
-        QStringLiteral("\nSettings files, only read, for what the command line leaves unset (the "
-                       "first file\nthat sets an address wins):\n");
-    for (const QString &file : files)
-        text += QStringLiteral("  %1\n").arg(file);
-    text += QStringLiteral("with the lines\n  [%1]\n  %2=URL\n  %3=URL\n")
-                .arg(kGroup, kStoreKey, kMakerKey);
-    return text;
+    text += QStringLiteral("\nQt's own options (-platform, -style, -display ...): --help-all.\n\n");
+    return text + settingsText(files);
+}
+
+QString programName(const QStringList &arguments)
+{
+    return arguments.isEmpty() ? QStringLiteral("rosequill")
+                               : QFileInfo(arguments.first()).fileName();
+}
+
+// The arguments without the options that `names` names, each option's value (if it takes one)
+// left as an argument of its own.
+QStringList withoutOptions(const QStringList &arguments, const QStringList &names)
+{
+    QStringList kept;
+    bool onlyArguments = false; // after "--"
+    for (const QString &argument : arguments) {
+        const bool option = !onlyArguments && argument.startsWith(QLatin1Char('-'));
+        onlyArguments = onlyArguments || argument == QLatin1String("--");
+        const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+        if (!option || !names.contains(argument.mid(dashes).section(QLatin1Char('='), 0, 0)))
+            kept << argument;
+    }
+    return kept;
+}
+
+// The run ends here: `out` on stdout, `error` (with the program's name in front) on stderr.
+Ending ending(int status, const QString &out, const QString &error)
+{
+    return {status, out,
+            error.isEmpty() ? QString() : productName() + QStringLiteral(": ") + error};
 }
 
 // The text quoted on one line, whatever it holds.
@@ -206,35 +195,27 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
                           const Addresses &builtIn)
 {
     StartOptions result;
-    const QString program =
-        arguments.isEmpty() ? QStringLiteral("rosequill") : QFileInfo(arguments.first()).fileName();
+    const QString program = programName(arguments);
     QCommandLineParser parser;
-    addOptions(parser, false);
+    addOptions(parser);
     const auto end = [&result](int status, const QString &out, const QString &error) {
-        result.exitStatus = status;
-        result.standardOutput = out;
-        result.standardError =
-            error.isEmpty() ? QString() : productName() + QStringLiteral(": ") + error;
+        result.ending = ending(status, out, error);
         return result;
     };
 
-    if (!parser.parse(arguments))
+    // Only Qt knows its own options, and only once the application exists: here an option or
+    // an argument that is not ours may be Qt's, and is left for optionsLeftOver().
+    if (!parser.parse(arguments) &&
+        !parser.parse(withoutOptions(arguments, parser.unknownOptionNames())))
         return end(kUsageExitStatus, {}, parser.errorText() + '\n' + usage(parser, program, files));
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString error =
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
-        return end(kUsageExitStatus, {}, error + '\n' + usage(parser, program, files));
-    }
-    // In Qt's order, and whatever the settings files say.
+    // In Qt's order, and whatever the settings files say. --help-all waits for the application,
+    // which alone knows Qt's options.
     if (parser.isSet(QStringLiteral("version")))
         return end(0, productName() + ' ' + QString::fromLatin1(version::kVersionText) + '\n', {});
     if (parser.isSet(QStringLiteral("help")))
         return end(0, usage(parser, program, files), {});
-    if (parser.isSet(QStringLiteral("help-all"))) {
-        QCommandLineParser all;
-        addOptions(all, true);
-        return end(0, usage(all, program, files), {});
-    }
+    if (parser.isSet(QStringLiteral("help-all")))
+        return result;
 
     Setting store{builtIn.store, QStringLiteral("the build-time default")};
     Setting maker{builtIn.maker, QStringLiteral("the build-time default")};
@@ -254,6 +235,29 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
     }
     result.addresses = {store.text, maker.text};
     return result;
+}
+
+std::optional<Ending> optionsLeftOver(const QStringList &arguments, const QStringList &files)
+{
+    const QString program = programName(arguments);
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments))
+        return ending(kUsageExitStatus, {},
+                      parser.errorText() + '\n' + usage(parser, program, files));
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString error =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        return ending(kUsageExitStatus, {}, error + '\n' + usage(parser, program, files));
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Qt's own help, which lists Qt's options as this application has them; it ends the
+        // process itself.
+        parser.setApplicationDescription(parser.applicationDescription() + QStringLiteral("\n\n") +
+                                         settingsText(files).trimmed());
+        parser.process(arguments);
+    }
+    return std::nullopt;
 }
 
 } // namespace rq

@@ -43,24 +43,31 @@ void write(std::FILE *stream, const QString &text)
         std::fflush(stream);
     }
 }
+
+int end(const Ending &ending)
+{
+    write(stdout, ending.standardOutput);
+    write(stderr, ending.standardError);
+    return ending.status;
+}
 } // namespace
 
 int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
 {
-    // Before QApplication, which needs a display: help, version and a bad command line or
-    // settings value end the run here, without one and before any window. QApplication then
-    // takes its own options out of argv.
-    const StartOptions options =
-        startOptions(commandLine(argc, argv), settingsFiles(), builtInAddresses());
-    write(stdout, options.standardOutput);
-    write(stderr, options.standardError);
-    if (options.exitStatus)
-        return *options.exitStatus;
+    // Before QApplication, which needs a display: help, version and a bad value of ours end the
+    // run here, without one and before any window.
+    const QStringList files = settingsFiles();
+    const StartOptions options = startOptions(commandLine(argc, argv), files, builtInAddresses());
+    if (options.ending)
+        return end(*options.ending);
 
     tk::FontConfigurationPreload fontConfiguration;
     // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
     askForFullColour();
     QApplication app(argc, argv);
+    // QApplication has taken its own options out: what is left must be ours.
+    if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))
+        return end(*ending);
     fontConfiguration.applicationCreated();
     applyIdentity();
     tk::registerFontSubstitutes();

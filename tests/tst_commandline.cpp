@@ -33,6 +33,22 @@ QByteArray addressLines(const char *lines)
     return QByteArrayLiteral("[Addresses]\n") + lines;
 }
 
+// What a start ends with: -1 and no text where it goes on to open the windows.
+int statusOf(const rq::StartOptions &options)
+{
+    return options.ending ? options.ending->status : -1;
+}
+
+QString outOf(const rq::StartOptions &options)
+{
+    return options.ending ? options.ending->standardOutput : QString();
+}
+
+QString errorOf(const rq::StartOptions &options)
+{
+    return options.ending ? options.ending->standardError : QString();
+}
+
 QStringList firstLine(const QString &text)
 {
     return {text.section(QLatin1Char('\n'), 0, 0)};
@@ -202,14 +218,14 @@ private slots:
         writeSettings("system2", system2);
 
         const rq::StartOptions options = start(arguments);
-        QCOMPARE(options.standardError, QString());
-        QCOMPARE(options.standardOutput, QString());
-        QVERIFY(!options.exitStatus);
+        QCOMPARE(errorOf(options), QString());
+        QCOMPARE(outOf(options), QString());
+        QVERIFY(!options.ending);
         QCOMPARE(options.addresses.store, store);
         QCOMPARE(options.addresses.maker, maker);
     }
 
-    // QApplication takes these out itself, after the command line has been read.
+    // Left for QApplication, which takes them out itself.
     void qtOptionsAreNoErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -239,9 +255,8 @@ private slots:
                             "-visual", "33", "-nograb"} +
                 ours)
             << kStore;
-        // As QApplication does, the next argument is the option's value, whatever it looks like.
-        QTest::newRow("a Qt option's value that looks like ours")
-            << QStringList{"-qwindowtitle", "--store-address"} << kBuiltIn.store;
+        QTest::newRow("after --") << (QStringList{"--store-address", kStore, "--", "-style"})
+                                  << kStore;
     }
 
     void qtOptionsAreNoErrors()
@@ -249,8 +264,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, store);
         const rq::StartOptions options = start(arguments);
-        QCOMPARE(options.standardError, QString());
-        QVERIFY(!options.exitStatus);
+        QCOMPARE(errorOf(options), QString());
+        QVERIFY(!options.ending);
         QCOMPARE(options.addresses.store, store);
     }
 
@@ -264,6 +279,9 @@ private slots:
             << QStringList{"--store-address", "file:///x", "-v"} << QByteArray();
         QTest::newRow("with a broken settings file") << QStringList{"-v"} << kDirectory;
         QTest::newRow("with --help") << QStringList{"--help", "--version"} << QByteArray();
+        // Perhaps one of Qt's: only the application can tell, and --version needs none.
+        QTest::newRow("with an option that is not ours")
+            << QStringList{"--bogus", "--version"} << QByteArray();
     }
 
     void version()
@@ -272,9 +290,9 @@ private slots:
         QFETCH(QByteArray, user);
         writeSettings("home", user);
         const rq::StartOptions options = start(arguments);
-        QCOMPARE(options.exitStatus.value_or(-1), 0);
-        QCOMPARE(options.standardOutput, QStringLiteral("Rosequill 1.00\n"));
-        QCOMPARE(options.standardError, QString());
+        QCOMPARE(statusOf(options), 0);
+        QCOMPARE(outOf(options), QStringLiteral("Rosequill 1.00\n"));
+        QCOMPARE(errorOf(options), QString());
     }
 
     void help_data()
@@ -291,8 +309,6 @@ private slots:
             << QStringList{"-h", "--maker-address", ""} << QByteArray() << ours << qts;
         QTest::newRow("with a broken settings file")
             << QStringList{"-h"} << QByteArray("[Addresses") << ours << qts;
-        QTest::newRow("--help-all: Qt's options too")
-            << QStringList{"--help-all"} << QByteArray() << (ours + qts) << QStringList{"--qdebug"};
     }
 
     void help()
@@ -303,9 +319,9 @@ private slots:
         QFETCH(QStringList, notShown);
         writeSettings("home", user);
         const rq::StartOptions options = start(arguments);
-        QCOMPARE(options.exitStatus.value_or(-1), 0);
-        QCOMPARE(options.standardError, QString());
-        const QString &text = options.standardOutput;
+        QCOMPARE(statusOf(options), 0);
+        QCOMPARE(errorOf(options), QString());
+        const QString text = outOf(options);
         QCOMPARE(firstLine(text), QStringList{kUsageLine});
         // Where the settings are read, the user's file first.
         QVERIFY2(text.indexOf(settingsFile("home")) >= 0, qPrintable(text));
@@ -326,28 +342,20 @@ private slots:
         QTest::addColumn<bool>("usage"); // the usage follows the line
 
         const QByteArray none;
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << none << none
-                                        << "Rosequill: Unknown option 'bogus'." << true;
-        QTest::newRow("unknown word behind one dash")
-            << QStringList{"-bogus"} << none << none << "Rosequill: Unknown option 'bogus'."
-            << true;
-        QTest::newRow("unknown letter")
-            << QStringList{"-x"} << none << none << "Rosequill: Unknown option 'x'." << true;
-        QTest::newRow("unknown option before --version")
-            << QStringList{"--bogus", "--version"} << none << none
-            << "Rosequill: Unknown option 'bogus'." << true;
         QTest::newRow("missing store address")
             << QStringList{"--store-address"} << none << none
             << "Rosequill: Missing value after '--store-address'." << true;
         QTest::newRow("missing maker address")
             << QStringList{"--store-address", kStore, "--maker-address"} << none << none
             << "Rosequill: Missing value after '--maker-address'." << true;
-        QTest::newRow("missing value of a Qt option")
-            << QStringList{"-style"} << none << none << "Rosequill: Missing value after '-style'."
-            << true;
-        QTest::newRow("an argument that is no option")
-            << QStringList{"quiz"} << none << none << "Rosequill: Unexpected argument 'quiz'."
-            << true;
+        QTest::newRow("missing store address behind an option that is not ours")
+            << QStringList{"-bogus", "--store-address"} << none << none
+            << "Rosequill: Missing value after '--store-address'." << true;
+        // Without the application's list of its options, the argument after one of Qt's is
+        // read as ours when it names one of ours.
+        QTest::newRow("one of ours as a Qt option's value")
+            << QStringList{"-qwindowtitle", "--store-address"} << none << none
+            << "Rosequill: Missing value after '--store-address'." << true;
 
         const auto refusedStore = [this](const QString &value, const QString &origin) {
             return QStringLiteral("Rosequill: the store address \"%1\" (from %2) ")
@@ -423,16 +431,55 @@ private slots:
         error.replace("%user", settingsFile("home")).replace("%system", settingsFile("system1"));
 
         const rq::StartOptions options = start(arguments);
-        QCOMPARE(options.exitStatus.value_or(-1), rq::kUsageExitStatus);
-        QCOMPARE(options.standardOutput, QString());
-        const QStringList lines = options.standardError.split(QLatin1Char('\n'));
+        QCOMPARE(statusOf(options), rq::kUsageExitStatus);
+        QCOMPARE(outOf(options), QString());
+        const QStringList lines = errorOf(options).split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), error);
         if (usage) {
             QCOMPARE(lines.value(1), kUsageLine);
-            QVERIFY(options.standardError.contains("--store-address <URL>"));
+            QVERIFY(errorOf(options).contains("--store-address <URL>"));
         } else {
             QCOMPARE(lines, (QStringList{error, QString()})); // that line alone
         }
+    }
+
+    // What the application leaves of the command line once it took out its own options.
+    void optionsLeftOver_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error"); // the first line on stderr; empty: the run goes on
+        QTest::newRow("nothing") << QStringList{} << QString();
+        QTest::newRow("ours") << QStringList{"--store-address", kStore, "-maker-address=" + kStore}
+                              << QString();
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << QStringLiteral("Rosequill: Unknown option 'bogus'.");
+        QTest::newRow("unknown word behind one dash")
+            << QStringList{"-bogus"} << QStringLiteral("Rosequill: Unknown option 'bogus'.");
+        QTest::newRow("unknown letter")
+            << QStringList{"-x"} << QStringLiteral("Rosequill: Unknown option 'x'.");
+        QTest::newRow("a Qt option that the application did not take, its value missing")
+            << QStringList{"-style"} << QStringLiteral("Rosequill: Unknown option 'style'.");
+        QTest::newRow("an argument that is no option")
+            << QStringList{"quiz"} << QStringLiteral("Rosequill: Unexpected argument 'quiz'.");
+    }
+
+    void optionsLeftOver()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const std::optional<rq::Ending> ending = rq::optionsLeftOver(
+            QStringList{"/usr/games/rosequill"} + arguments, rq::settingsFiles());
+        if (error.isEmpty()) {
+            QVERIFY(!ending);
+            return;
+        }
+        QVERIFY(ending);
+        QCOMPARE(ending->status, rq::kUsageExitStatus);
+        QCOMPARE(ending->standardOutput, QString());
+        const QStringList lines = ending->standardError.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), error);
+        QCOMPARE(lines.value(1), kUsageLine);
+        QVERIFY(ending->standardError.contains(settingsFile("home")));
     }
 
     void builtInAddresses_data()
@@ -458,8 +505,8 @@ private slots:
         QFETCH(QString, error);
         const rq::StartOptions options =
             rq::startOptions({"rosequill"}, rq::settingsFiles(), {store, maker});
-        QCOMPARE(options.standardError, error.isEmpty() ? QString() : error + '\n');
-        QCOMPARE(options.exitStatus.value_or(-1), error.isEmpty() ? -1 : rq::kUsageExitStatus);
+        QCOMPARE(errorOf(options), error.isEmpty() ? QString() : error + '\n');
+        QCOMPARE(statusOf(options), error.isEmpty() ? -1 : rq::kUsageExitStatus);
         if (error.isEmpty())
             QCOMPARE(options.addresses.store, store);
     }
@@ -501,9 +548,19 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << QByteArray() << 0
                                 << "Usage: rosequill \\[options\\]\\n"
                                 << "$";
+        // Only the application can tell an option of Qt's from one that is no option at all, and
+        // the application needs a screen: the offscreen platform gives it one.
         QTest::newRow("unknown option")
-            << QStringList{"--bogus"} << QByteArray() << 2 << "$"
+            << QStringList{"-platform", "offscreen", "--bogus"} << QByteArray() << 2 << "$"
             << "Rosequill: Unknown option 'bogus'\\.\\nUsage: rosequill \\[options\\]\\n";
+        QTest::newRow("an argument that is no option")
+            << QStringList{"quiz", "-platform", "offscreen"} << QByteArray() << 2 << "$"
+            << "Rosequill: Unexpected argument 'quiz'\\.\\nUsage: rosequill \\[options\\]\\n";
+        QTest::newRow("--help-all: Qt's options too, as the application has them")
+            << QStringList{"-platform", "offscreen", "--help-all"} << QByteArray() << 0
+            << "Usage: [^\\n]*rosequill \\[options\\]\\n[^\\0]*\\[Addresses\\][^\\0]*"
+               "--store-address <URL>[^\\0]*--platform <[^\\0]*--qwindowtitle <title>"
+            << "$";
         QTest::newRow("missing value")
             << QStringList{"-style", "fusion", "--store-address"} << QByteArray() << 2 << "$"
             << "Rosequill: Missing value after '--store-address'\\.\\nUsage: rosequill";

@@ -199,7 +199,7 @@ private slots:
         const QString store = m_server.url("/titled");
         const rq::StartOptions options =
             rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
-        QVERIFY(!options.exitStatus);
+        QVERIFY(!options.ending);
         m_program = std::make_unique<ProgramFixture>(engineFactory(), options.addresses);
         QVERIFY(m_program->walkTo(State::Store));
         BrowserWindow &window = m_program->program->browser();
