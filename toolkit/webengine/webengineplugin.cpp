@@ -196,11 +196,8 @@ private:
         m_announcementTries = 0;
     }
 
-    // The page's document under the view's interface, once it has content; null before. The
-    // engine builds its interfaces without run-time type information, which the sanitizer build's
-    // check of a call's dynamic type would take for a broken object.
-    __attribute__((no_sanitize("vptr"))) static QAccessibleInterface *
-    describedPage(QAccessibleInterface *node, int depth = 0)
+    // The page's document under the view's interface, once it has content; null before.
+    static QAccessibleInterface *describedPage(QAccessibleInterface *node, int depth = 0)
     {
         if (!node || depth > 3)
             return nullptr;
