@@ -49,7 +49,8 @@ void waitForLastFrame(QWindow *window)
     const QDeadlineTimer deadline(kLastFrameWaitMs);
     while (alive && !catcher.caught && !deadline.hasExpired()) {
         QCoreApplication::sendPostedEvents(queue, QEvent::MetaCall);
-        if (catcher.caught)
+        // One of those calls may have taken the native window down with it.
+        if (!alive || catcher.caught)
             break;
         // Asked of the platform window itself, the request is answered, also for a window no
         // longer visible, as soon as the frame thread has finished with the last answer.
