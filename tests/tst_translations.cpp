@@ -200,7 +200,8 @@ Session runIn(const QString &lang, const QString &language = {})
     }
     // One run-time error: status 1, as the program ends after every report.
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 1)
-        session.failure = QStringLiteral("status %1: %2").arg(child.exitCode()).arg(lines.join('\n'));
+        session.failure =
+            QStringLiteral("status %1: %2").arg(child.exitCode()).arg(lines.join('\n'));
     return session;
 }
 } // namespace
@@ -226,22 +227,52 @@ private slots:
         QTest::addColumn<QString>("close");    // a child window's menu: Close
         QTest::addColumn<QString>("copy");     // the page's menu: Copy
         QTest::addColumn<QString>("catalogs"); // the files loaded
-        QTest::newRow("C") << "C.UTF-8" << "" << "OK" << "Cancel" << "&Close" << "Copy" << "";
-        QTest::newRow("English") << "en_US.UTF-8" << "" << "OK" << "Cancel" << "&Close" << "Copy"
+        QTest::newRow("C") << "C.UTF-8"
+                           << ""
+                           << "OK"
+                           << "Cancel"
+                           << "&Close"
+                           << "Copy"
+                           << "";
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << ""
+                                 << "OK"
+                                 << "Cancel"
+                                 << "&Close"
+                                 << "Copy"
                                  << "qtbase_en.qm";
-        QTest::newRow("German") << "de_DE.UTF-8" << "" << "OK" << "Abbrechen" << "Schl&ießen"
-                                << "Kopieren" << "qtbase_de.qm qtwebengine_de.qm";
-        QTest::newRow("Austrian German, the German catalogs")
-            << "de_AT.UTF-8" << "" << "OK" << "Abbrechen" << "Schl&ießen" << "Kopieren"
-            << "qtbase_de.qm qtwebengine_de.qm";
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << ""
+                                << "OK"
+                                << "Abbrechen"
+                                << "Schl&ießen"
+                                << "Kopieren"
+                                << "qtbase_de.qm qtwebengine_de.qm";
+        QTest::newRow("Austrian German, the German catalogs") << "de_AT.UTF-8"
+                                                              << ""
+                                                              << "OK"
+                                                              << "Abbrechen"
+                                                              << "Schl&ießen"
+                                                              << "Kopieren"
+                                                              << "qtbase_de.qm qtwebengine_de.qm";
         // Right to left: Qt's texts in Hebrew, the windows still laid out from the left. The
         // engine has no Hebrew catalog.
-        QTest::newRow("Hebrew") << "he_IL.UTF-8" << "" << "אישור" << "ביטול" << "&סגור" << "Copy"
+        QTest::newRow("Hebrew") << "he_IL.UTF-8"
+                                << ""
+                                << "אישור"
+                                << "ביטול"
+                                << "&סגור"
+                                << "Copy"
                                 << "qtbase_he.qm";
         // French first, German second: Qt has French, the engine has not; the engine stays in
         // English rather than speak a third language.
-        QTest::newRow("French, then German")
-            << "fr_FR.UTF-8" << "fr:de" << "OK" << "Annuler" << "&Fermer" << "Copy" << "qtbase_fr.qm";
+        QTest::newRow("French, then German") << "fr_FR.UTF-8"
+                                             << "fr:de"
+                                             << "OK"
+                                             << "Annuler"
+                                             << "&Fermer"
+                                             << "Copy"
+                                             << "qtbase_fr.qm";
     }
 
     void qtAndTheEngineSpeakTheUsersLanguage()
