@@ -483,7 +483,7 @@ private slots:
 
     // Tab from the top of a page that does not fit to its last control and Backtab back up: the
     // focused control is inside the workspace's view at every step, the ones that lay below or
-    // right of it included; of an answer row wider than the view, its left part with the button
+    // right of it included; an answer row wider than the view starts in it, button first
     // (deliberate behaviour 37).
     void theFocusedControlIsAlwaysInView_data()
     {
@@ -511,7 +511,7 @@ private slots:
         // The button is out of sight to begin with: below the view, and right of it when narrow.
         QVERIFY(!viewport->rect().intersects(inViewport(p.doneButton(), viewport)));
 
-        QStringList outOfView;
+        QStringList faults;
         QStringList visited;
         for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             for (int i = 0; i < 20; ++i) {
@@ -519,19 +519,22 @@ private slots:
                 QWidget *focused = QApplication::focusWidget();
                 visited << focused->objectName();
                 const QRect shown = inViewport(focused, viewport);
-                if (!viewport->rect().contains(
-                        QRect(shown.topLeft(), shown.size().boundedTo(viewport->size()))))
-                    outOfView << QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
-                                     .arg(focused->objectName())
-                                     .arg(shown.x())
-                                     .arg(shown.y())
-                                     .arg(shown.width())
-                                     .arg(shown.height())
-                                     .arg(viewport->width())
-                                     .arg(viewport->height());
+                // Down the rows the view does not move sideways: the question numbers stay.
+                if (key == Qt::Key_Tab && focused != p.doneButton() &&
+                    workspace->horizontalScrollBar()->value() != 0)
+                    faults << focused->objectName() + QStringLiteral(" scrolled sideways");
+                if (!isInView(shown, viewport->size()))
+                    faults << QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                  .arg(focused->objectName())
+                                  .arg(shown.x())
+                                  .arg(shown.y())
+                                  .arg(shown.width())
+                                  .arg(shown.height())
+                                  .arg(viewport->width())
+                                  .arg(viewport->height());
             }
         }
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join("; ")));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
         QCOMPARE(visited.at(19), QStringLiteral("Command1"));   // the walk reached the bottom
         QCOMPARE(visited.last(), QStringLiteral("Option1(0)")); // and came back to the top
     }
@@ -662,6 +665,17 @@ private:
     static QRect inViewport(QWidget *control, QWidget *viewport)
     {
         return {control->mapTo(viewport, QPoint(0, 0)), control->size()};
+    }
+
+    // Inside the view, or, along an axis where it is longer than the view, starting in the
+    // view's first half.
+    static bool isInView(const QRect &shown, const QSize &view)
+    {
+        const auto along = [](int low, int length, int size) {
+            return length < size ? low >= 0 && low + length <= size : low >= 0 && low <= size / 2;
+        };
+        return along(shown.x(), shown.width(), view.width()) &&
+               along(shown.y(), shown.height(), view.height());
     }
 
     std::unique_ptr<ProgramFixture> m_program;

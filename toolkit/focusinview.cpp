@@ -17,13 +17,15 @@ namespace {
 constexpr int kMargin = 50;
 
 // How far to scroll along one axis so that the span [low, high] and its margins are in [0, size).
-// A span longer than the view starts at the view's start, where QScrollArea centres it: an
-// answer row wider than the view keeps its button and the first words of its caption in sight.
+// A span longer than the view is in view when it starts in the view's first half, and otherwise
+// comes to start there, where QScrollArea centres it: an answer row wider than the view keeps its
+// button and the first words of its caption in sight, and the view stays put for each row of a
+// page whose rows all start at the same place.
 int shiftFor(int low, int high, int size)
 {
     const int length = high - low + 1;
     if (length >= size)
-        return low;
+        return low >= 0 && low <= size / 2 ? 0 : low - std::min(kMargin, size / 4);
     const int margin = std::min(kMargin, (size - length) / 2);
     if (high + margin >= size)
         return high + margin - size + 1;
