@@ -47,16 +47,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            switch (static_cast<QFocusEvent *>(event)->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-                bringIntoView(static_cast<QWidget *>(watched));
-                break;
-            default:
-                break;
-            }
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // The widget that gets the focus is the application's focus widget by now. Items of the
+        // engine's Qt Quick scene get focus events too, and a call into one of them fails the
+        // sanitizer build's type check: `watched` is compared, never called.
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || static_cast<QObject *>(focused) != watched)
+            return false;
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            bringIntoView(focused);
+            break;
+        default:
+            break;
         }
         return false;
     }
