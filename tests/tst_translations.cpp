@@ -227,52 +227,27 @@ private slots:
         QTest::addColumn<QString>("close");    // a child window's menu: Close
         QTest::addColumn<QString>("copy");     // the page's menu: Copy
         QTest::addColumn<QString>("catalogs"); // the files loaded
-        QTest::newRow("C") << "C.UTF-8"
-                           << ""
-                           << "OK"
-                           << "Cancel"
-                           << "&Close"
-                           << "Copy"
-                           << "";
-        QTest::newRow("English") << "en_US.UTF-8"
-                                 << ""
-                                 << "OK"
-                                 << "Cancel"
-                                 << "&Close"
-                                 << "Copy"
-                                 << "qtbase_en.qm";
-        QTest::newRow("German") << "de_DE.UTF-8"
-                                << ""
-                                << "OK"
-                                << "Abbrechen"
-                                << "Schl&ießen"
-                                << "Kopieren"
-                                << "qtbase_de.qm qtwebengine_de.qm";
-        QTest::newRow("Austrian German, the German catalogs") << "de_AT.UTF-8"
-                                                              << ""
-                                                              << "OK"
-                                                              << "Abbrechen"
-                                                              << "Schl&ießen"
-                                                              << "Kopieren"
-                                                              << "qtbase_de.qm qtwebengine_de.qm";
+        const auto row = [](const char *name, const char *lang, const char *language,
+                            const QStringList &words, const char *catalogs) {
+            QTest::newRow(name) << QString::fromUtf8(lang) << QString::fromUtf8(language)
+                                << words.at(0) << words.at(1) << words.at(2) << words.at(3)
+                                << QString::fromUtf8(catalogs);
+        };
+        // clang-format off
+        row("C", "C.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"}, "");
+        row("English", "en_US.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"}, "qtbase_en.qm");
+        row("German", "de_DE.UTF-8", "", {"OK", "Abbrechen", "Schl&ießen", "Kopieren"},
+            "qtbase_de.qm qtwebengine_de.qm");
+        row("Austrian German, the German catalogs", "de_AT.UTF-8", "",
+            {"OK", "Abbrechen", "Schl&ießen", "Kopieren"}, "qtbase_de.qm qtwebengine_de.qm");
         // Right to left: Qt's texts in Hebrew, the windows still laid out from the left. The
         // engine has no Hebrew catalog.
-        QTest::newRow("Hebrew") << "he_IL.UTF-8"
-                                << ""
-                                << "אישור"
-                                << "ביטול"
-                                << "&סגור"
-                                << "Copy"
-                                << "qtbase_he.qm";
-        // French first, German second: Qt has French, the engine has not; the engine stays in
-        // English rather than speak a third language.
-        QTest::newRow("French, then German") << "fr_FR.UTF-8"
-                                             << "fr:de"
-                                             << "OK"
-                                             << "Annuler"
-                                             << "&Fermer"
-                                             << "Copy"
-                                             << "qtbase_fr.qm";
+        row("Hebrew", "he_IL.UTF-8", "", {"אישור", "ביטול", "&סגור", "Copy"}, "qtbase_he.qm");
+        // French first, German second: Qt has French, the engine has not; its menu stays in
+        // English rather than speak another language.
+        row("French, then German", "fr_FR.UTF-8", "fr:de", {"OK", "Annuler", "&Fermer", "Copy"},
+            "qtbase_fr.qm");
+        // clang-format on
     }
 
     void qtAndTheEngineSpeakTheUsersLanguage()
