@@ -10,7 +10,10 @@
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSurfaceFormat>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -34,6 +37,29 @@ void askForFullColour()
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     QSurfaceFormat::setDefaultFormat(format);
+}
+
+// Qt's own texts in the user's language: its dialogs' buttons, the child windows' menus, the
+// engine's page menu. Two catalogs, Qt's and the engine's, and the engine's only in the language
+// Qt's was found in; the program's own texts have none and stay as written (deliberate behaviour
+// 36).
+void loadQtTranslations(QApplication &app)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *qt = new QTranslator(&app);
+    if (!qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        delete qt;
+        return;
+    }
+    // Set before the catalog goes in, or a right-to-left language's would mirror every window.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QCoreApplication::installTranslator(qt);
+    auto *engine = new QTranslator(&app);
+    if (engine->load(QLocale(qt->language()), QStringLiteral("qtwebengine"), QStringLiteral("_"),
+                     folder))
+        QCoreApplication::installTranslator(engine);
+    else
+        delete engine;
 }
 
 void write(std::FILE *stream, const QString &text)
@@ -71,6 +97,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     fontConfiguration.applicationCreated();
     applyIdentity();
     tk::registerFontSubstitutes();
+    loadQtTranslations(app);
 
     int status = 0;
     {

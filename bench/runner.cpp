@@ -337,11 +337,14 @@ bench::Trial pairTrial(int i, const std::function<bench::Measured(bool program)>
     return bench::pairTrial(programFirst ? first : second, programFirst ? second : first, ratios);
 }
 
-// Process start until the first frame of a window titled "Rosequill", and the peak memory by then.
-bench::Measured startupRun(const Options &options, const std::string &binary)
+// Process start until the first frame of a window titled "Rosequill", and the peak memory by then;
+// in the locale `lang` alone where one is given.
+bench::Measured startupRun(const Options &options, const std::string &binary,
+                           const std::string &lang = {})
 {
-    const std::vector<std::string> env = {std::string("LD_PRELOAD=") +
-                                          bench::paths::kFirstFrameHook};
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + bench::paths::kFirstFrameHook};
+    if (!lang.empty())
+        env.insert(env.end(), {"LANG=" + lang, "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
     const Run run = runOnce({binary}, env, options, 30);
     bench::Measured measured;
     std::string why;
@@ -358,23 +361,21 @@ bench::Measured startupRun(const Options &options, const std::string &binary)
     else
         measured.values = {{"ms", ((*frame)[0] - run.spawnedAt) / 1e6},
                            {"MiB", (*frame)[1] / 1024.0}};
-    logLine("start-up %s: %s; %s", binary.c_str(),
+    logLine("start-up %s%s%s: %s; %s", binary.c_str(), lang.empty() ? "" : " LANG=", lang.c_str(),
             outcome(measured).c_str(), usageText(run).c_str());
     return measured;
 }
 
-void startupPairs(const Options &options, const std::string &floor, Row &time, Row &memory,
+// Pairs of start-up runs, `run(true)` the program's and `run(false)` its floor's.
+void startupPairs(const Options &options, const std::string &what,
+                  const std::function<bench::Measured(bool program)> &run, Row &time, Row &memory,
                   Notes &notes)
 {
-    std::fprintf(stderr, "start-up: %s against %s\n", options.program.c_str(), floor.c_str());
+    std::fprintf(stderr, "start-up: %s\n", what.c_str());
     const bench::Collected pairs = collectTrials(
-        options, "start-up against " + floor, options.pairs, "pair", notes,
+        options, "start-up: " + what, options.pairs, "pair", notes,
         [&](int i) {
-            return pairTrial(i,
-                             [&](bool program) {
-                                 return startupRun(options, program ? options.program : floor);
-                             },
-                             {{"ms", "ms"}, {"MiB", "MiB"}});
+            return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}});
         },
         true);
     time.program = pairs.column("program ms");
@@ -384,6 +385,16 @@ void startupPairs(const Options &options, const std::string &floor, Row &time, R
     memory.floor = pairs.column("floor MiB");
     memory.ratio = pairs.column("program MiB / floor MiB");
     time.valid = memory.valid = pairs.complete;
+}
+
+// The program against a floor program, both in the runner's own locale.
+void startupPairs(const Options &options, const std::string &floor, Row &time, Row &memory,
+                  Notes &notes)
+{
+    startupPairs(
+        options, options.program + " against " + floor,
+        [&](bool program) { return startupRun(options, program ? options.program : floor); }, time,
+        memory, notes);
 }
 
 void startupBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
@@ -399,6 +410,18 @@ void startupBenchmarks(const Options &options, std::vector<Row> &rows, Notes &no
         startupPairs(options, bench::paths::kFloorIntro, referenceTime, referenceMemory, notes);
         rows.push_back(referenceTime);
         rows.push_back(referenceMemory);
+        // Qt's and the engine's catalogs, which a German session loads and the C locale has none
+        // of: the same program in both.
+        Row germanTime{"  reference: German session vs C locale", "ms", 0, true};
+        Row germanMemory{"  reference: German session vs C locale", "MiB", 0, true};
+        startupPairs(
+            options, options.program + " with LANG=de_DE.UTF-8 against LANG=C.UTF-8",
+            [&](bool german) {
+                return startupRun(options, options.program, german ? "de_DE.UTF-8" : "C.UTF-8");
+            },
+            germanTime, germanMemory, notes);
+        rows.push_back(germanTime);
+        rows.push_back(germanMemory);
     }
 }
 

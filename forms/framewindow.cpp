@@ -6,6 +6,7 @@
 #include "forms/questionpage.h"
 #include "forms/questionpages.h"
 #include "forms/windowdefinitions.h"
+#include "toolkit/focusinview.h"
 
 #include <QMdiArea>
 #include <QVBoxLayout>
@@ -23,6 +24,8 @@ void FrameWindow::createControls(QWidget *client)
     // The workspace scrolls whenever a child reaches past it: tall pages stay reachable.
     m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Their scroll bars take no focus: the workspace follows the focus instead.
+    tk::keepFocusInView(m_workspace);
     layout->addWidget(m_workspace);
 }
 

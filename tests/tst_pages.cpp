@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 // What differs between the pages, written out as the window definitions give it.
 struct PageDefinition
@@ -479,6 +481,134 @@ private slots:
         QVERIFY(lastGroup.bottom() <= viewport->rect().bottom());
     }
 
+    // Tab from the top of a page that does not fit to its last control and Backtab back up: the
+    // focused control is inside the workspace's view at every step, the ones that lay below or
+    // right of it included; an answer row wider than the view starts in it, button first
+    // (deliberate behaviour 37).
+    void theFocusedControlIsAlwaysInView_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("frameSize");
+        for (int page : {1, 2}) {
+            QTest::addRow("page %d, too short and too narrow", page) << page << QSize(400, 300);
+            QTest::addRow("page %d, too short", page) << page << QSize(700, 260);
+        }
+    }
+
+    void theFocusedControlIsAlwaysInView()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, frameSize);
+        QuestionPage &p = open(page);
+        QMdiArea *workspace = restoredWorkspace(frameSize);
+        QWidget *viewport = workspace->viewport();
+        QTRY_VERIFY(viewport->height() <= frameSize.height());
+        QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
+        workspace->verticalScrollBar()->setValue(0);
+        workspace->horizontalScrollBar()->setValue(0);
+        p.answerButton(0)->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
+        // The button is out of sight to begin with: below the view, and right of it when narrow.
+        QVERIFY(!viewport->rect().intersects(inViewport(p.doneButton(), viewport)));
+
+        QStringList faults;
+        QStringList visited;
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget *focused = QApplication::focusWidget();
+                visited << focused->objectName();
+                const QRect shown = inViewport(focused, viewport);
+                // Down the rows the view does not move sideways: the question numbers stay.
+                if (key == Qt::Key_Tab && focused != p.doneButton() &&
+                    workspace->horizontalScrollBar()->value() != 0)
+                    faults << focused->objectName() + QStringLiteral(" scrolled sideways");
+                if (!isInView(shown, viewport->size()))
+                    faults << QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                  .arg(focused->objectName())
+                                  .arg(shown.x())
+                                  .arg(shown.y())
+                                  .arg(shown.width())
+                                  .arg(shown.height())
+                                  .arg(viewport->width())
+                                  .arg(viewport->height());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        QCOMPARE(visited.at(19), QStringLiteral("Command1"));   // the walk reached the bottom
+        QCOMPARE(visited.last(), QStringLiteral("Option1(0)")); // and came back to the top
+    }
+
+    // The arrow keys within a question that runs past the bottom of the view: each row they move
+    // to comes into view.
+    void arrowKeysBringTheNextRowIntoView()
+    {
+        QuestionPage &p = open(1);
+        QMdiArea *workspace = restoredWorkspace(QSize(700, 260));
+        QWidget *viewport = workspace->viewport();
+        QTRY_VERIFY(viewport->height() <= 260);
+        QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
+        workspace->verticalScrollBar()->setValue(0);
+        p.answerButton(0)->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
+        // The first question whose rows reach past the bottom, its top row in view.
+        QList<QAbstractButton *> rows;
+        for (int q = 0; q < 5 && rows.isEmpty(); ++q) {
+            QList<QAbstractButton *> group = p.answerGroup(q)->findChildren<QAbstractButton *>();
+            std::sort(group.begin(), group.end(),
+                      [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            if (viewport->rect().contains(inViewport(group.first(), viewport)) &&
+                inViewport(group.last(), viewport).bottom() >= viewport->height())
+                rows = group;
+        }
+        QVERIFY(!rows.isEmpty());
+        rows.first()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), rows.first());
+        for (int i = 1; i < rows.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), rows.at(i));
+            QVERIFY2(viewport->rect().contains(QRect(inViewport(rows.at(i), viewport).topLeft(),
+                                                     QSize(1, rows.at(i)->height()))),
+                     qPrintable(rows.at(i)->objectName()));
+        }
+    }
+
+    // A click on a control that is only partly in view leaves the workspace where it is: the
+    // page does not jump under the pointer.
+    void aClickScrollsNothing()
+    {
+        QuestionPage &p = open(1);
+        QMdiArea *workspace = restoredWorkspace(QSize(700, 260));
+        QWidget *viewport = workspace->viewport();
+        QTRY_VERIFY(viewport->height() <= 260);
+        QTRY_VERIFY(workspace->verticalScrollBar()->maximum() > 0);
+        QVERIFY(waitForActive(m_program->program->frame().container()));
+        QScrollBar *down = workspace->verticalScrollBar();
+        down->setValue(0);
+        // The lowest answer row, its upper half at the bottom of the view.
+        QAbstractButton *answer = p.answerButton(0);
+        for (int i = 1; i < 20; ++i) {
+            if (inViewport(p.answerButton(i), viewport).y() > inViewport(answer, viewport).y())
+                answer = p.answerButton(i);
+        }
+        QRect shown = inViewport(answer, viewport);
+        down->setValue(shown.bottom() - viewport->height() - shown.height() / 2 + 1);
+        shown = inViewport(answer, viewport);
+        QVERIFY2(shown.top() < viewport->height() && shown.bottom() >= viewport->height(),
+                 qPrintable(QStringLiteral("%1 at %2..%3 in %4, scrolled %5 of %6")
+                                .arg(answer->objectName())
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(viewport->height())
+                                .arg(down->value())
+                                .arg(down->maximum())));
+        const int before = down->value();
+        QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(answer->width() / 2, 2));
+        QVERIFY(answer->isChecked());
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QCOMPARE(down->value(), before);
+    }
+
     void choicesSurviveHidingThePage()
     {
         QuestionPage &first = open(1);
@@ -521,6 +651,31 @@ private:
         if (page == 2 && !m_program->walkTo(State::SecondPage))
             QTest::qFail("the program does not get to the second page", __FILE__, __LINE__);
         return page == 1 ? m_program->program->firstPage() : m_program->program->secondPage();
+    }
+
+    // The frame restored to `size`; its workspace scrolls once laid out for it.
+    QMdiArea *restoredWorkspace(QSize size)
+    {
+        QWidget *frame = m_program->program->frame().container();
+        frame->showNormal();
+        frame->resize(size);
+        return m_program->program->frame().workspace();
+    }
+
+    static QRect inViewport(QWidget *control, QWidget *viewport)
+    {
+        return {control->mapTo(viewport, QPoint(0, 0)), control->size()};
+    }
+
+    // Inside the view, or, along an axis where it is longer than the view, starting in the
+    // view's first half.
+    static bool isInView(const QRect &shown, const QSize &view)
+    {
+        const auto along = [](int low, int length, int size) {
+            return length < size ? low >= 0 && low + length <= size : low >= 0 && low <= size / 2;
+        };
+        return along(shown.x(), shown.width(), view.width()) &&
+               along(shown.y(), shown.height(), view.height());
     }
 
     std::unique_ptr<ProgramFixture> m_program;
