@@ -940,10 +940,16 @@ private slots:
         m_server.setPage("/hangup", {200, {}, false, {}, false, TestServer::Page::Cut::Close});
         m_server.setPage("/reset", {200, {}, false, {}, false, TestServer::Page::Cut::Reset});
         OPEN_STORE(window);
+        const QString left = window.caption();
         typeAndEnter(window, address);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
-        QCOMPARE(m_captions.mid(m_captions.lastIndexOf(kWorking) + 1), QStringList{caption});
+        // Straight from "Working..." to our page's name. Where the engine takes more than the
+        // busy poll's second to take the navigation up (a slow machine), the poll ends with the
+        // name of the page being left, which is no failure's word (deliberate behaviour 8).
+        QStringList after = m_captions.mid(m_captions.lastIndexOf(kWorking) + 1);
+        after.removeAll(left);
+        QVERIFY2(after == QStringList{caption}, qPrintable(m_captions.join(" | ")));
         const QString text = pageText(view(window)->page());
         QVERIFY2(text.contains(words), qPrintable(text));
         QVERIFY2(text.contains(address), qPrintable(text));

@@ -35,9 +35,11 @@ constexpr int kNavigationStartTimeoutMs = 1000;
 // than that runs a script that never yields, or has no document yet.
 constexpr int kSignOfLifeIntervalMs = 500;
 constexpr int kUnresponsiveAfterMs = 1000;
-// How often and how long a screen reader's description of a page that has loaded is waited for.
+// How often and how long a screen reader's description of a page that has loaded is waited for:
+// half a minute at most, since on a slow machine the engine may describe a page seconds after
+// it loaded, and a page that is never described is never heard.
 constexpr int kPageTreeWaitMs = 100;
-constexpr int kPageTreeWaits = 50;
+constexpr int kPageTreeWaits = 300;
 // A page with more frames than this takes long to leave, on a renderer that then keeps their
 // memory; the count stops there.
 constexpr int kHeavyPageFrames = 100;
