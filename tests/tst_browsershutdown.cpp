@@ -4,7 +4,7 @@
 // The real program's start-up and shutdown around the web engine, as a separate process: closing
 // the frame window or ending the program while a page is still loading ends it with status 0 and
 // without the engine's complaints about pages outliving their profile.
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,9 +28,9 @@ private slots:
     {
         QFETCH(QString, platform);
         QFETCH(QByteArray, command);
-        TestServer server;
+        PageServer server;
         QVERIFY(server.listen());
-        server.setPage("/slow", {200, TestServer::html("Slow page"), true});
+        server.setPage("/slow", {200, PageServer::html("Slow page"), true});
 
         QProcess session;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
