@@ -7,7 +7,6 @@
 #include "support/pageserver.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 class TestBrowserShutdown : public QObject
@@ -41,12 +40,10 @@ private slots:
                 [&] { output += session.readAllStandardOutput(); });
         const QString helper = QStringLiteral(ROSEQUILL_SESSION);
         if (platform == "xcb") {
-            const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-            if (xvfb.isEmpty())
-                QSKIP("xvfb-run is not installed");
-            // A session bus of its own, as on a desktop, so that Qt does not autolaunch one.
-            session.start(QStringLiteral(ROSEQUILL_DBUS_RUN_SESSION),
-                          {"--", xvfb, "-a", helper, "--store-address", server.url("/slow")});
+            // An X server and a session bus of its own, as on a desktop, so that Qt does not
+            // autolaunch a bus.
+            session.start(QStringLiteral(ROSEQUILL_X11_SESSION),
+                          {"--", helper, "--store-address", server.url("/slow")});
         } else {
             session.start(helper, {"--store-address", server.url("/slow")});
         }
