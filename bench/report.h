@@ -55,8 +55,12 @@ __attribute__((format(printf, 1, 2))) inline void report(const char *format, ...
     va_end(args);
     if (length <= 0)
         return;
+    // The runner's descriptor; stdout where there is none, or none that reads as one.
     const char *fd = std::getenv("ROSEQUILL_BENCH_REPORT_FD");
-    const int out = fd ? std::atoi(fd) : STDOUT_FILENO;
+    char *end = nullptr;
+    const long number = fd ? std::strtol(fd, &end, 10) : -1;
+    const int out = fd && *fd && !*end && number >= 0 && number <= 1024 ? static_cast<int>(number)
+                                                                        : STDOUT_FILENO;
     const size_t size = std::min(static_cast<size_t>(length), sizeof text - 1);
     [[maybe_unused]] ssize_t written = ::write(out, text, size);
 }

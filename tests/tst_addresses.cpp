@@ -8,7 +8,7 @@
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -53,14 +53,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        m_server.setPage("/store", {200, TestServer::html(kStorePage), false});
+        m_server.setPage("/store", {200, PageServer::html(kStorePage), false});
         for (const QString &scheme : kHandedOnSchemes)
             QDesktopServices::setUrlHandler(scheme, &m_launcher, "open");
 
         QVERIFY(m_files.isValid());
         QFile local(m_files.filePath("local.html"));
         QVERIFY(local.open(QIODevice::WriteOnly));
-        local.write(TestServer::html("Local file"));
+        local.write(PageServer::html("Local file"));
     }
 
     void cleanupTestCase()
@@ -249,7 +249,7 @@ private:
         return result;
     }
 
-    TestServer m_server;
+    PageServer m_server;
     QTemporaryDir m_files;
     ProgramLauncher m_launcher;
     std::unique_ptr<ProgramFixture> m_program;

@@ -4,10 +4,9 @@
 // The real program's start-up and shutdown around the web engine, as a separate process: closing
 // the frame window or ending the program while a page is still loading ends it with status 0 and
 // without the engine's complaints about pages outliving their profile.
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 class TestBrowserShutdown : public QObject
@@ -28,9 +27,9 @@ private slots:
     {
         QFETCH(QString, platform);
         QFETCH(QByteArray, command);
-        TestServer server;
+        PageServer server;
         QVERIFY(server.listen());
-        server.setPage("/slow", {200, TestServer::html("Slow page"), true});
+        server.setPage("/slow", {200, PageServer::html("Slow page"), true});
 
         QProcess session;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,12 +40,10 @@ private slots:
                 [&] { output += session.readAllStandardOutput(); });
         const QString helper = QStringLiteral(ROSEQUILL_SESSION);
         if (platform == "xcb") {
-            const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-            if (xvfb.isEmpty())
-                QSKIP("xvfb-run is not installed");
-            // A session bus of its own, as on a desktop, so that Qt does not autolaunch one.
-            session.start(QStringLiteral(ROSEQUILL_DBUS_RUN_SESSION),
-                          {"--", xvfb, "-a", helper, "--store-address", server.url("/slow")});
+            // An X server and a session bus of its own, as on a desktop, so that Qt does not
+            // autolaunch a bus.
+            session.start(QStringLiteral(ROSEQUILL_X11_SESSION),
+                          {"--", helper, "--store-address", server.url("/slow")});
         } else {
             session.start(helper, {"--store-address", server.url("/slow")});
         }

@@ -12,7 +12,7 @@
 // test seat clicks and sends the compositor's close request.
 #include "support/desktopprogram.h"
 #include "support/geometry.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 #include "support/waylandsession.h"
 #include "support/windows.h"
 #include "support/x11session.h"
@@ -158,7 +158,7 @@ private:
     // A page the whole of whose view is red, to be seen on the screen.
     static QByteArray storePage(const QString &more = {})
     {
-        return TestServer::html("Store page",
+        return PageServer::html("Store page",
                                 "<style>html,body{background:#ff0000}</style>" + more);
     }
 
@@ -169,7 +169,7 @@ private:
     }
 
     std::unique_ptr<DesktopSession> m_desktop;
-    TestServer m_server;
+    PageServer m_server;
     std::unique_ptr<DesktopProgram> m_program;
 };
 

@@ -7,7 +7,7 @@
 // the window manager sees it, still maximized where it was and where the user left it once
 // restored.
 #include "support/desktopprogram.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 #include "support/waylandsession.h"
 #include "support/x11session.h"
 
@@ -38,7 +38,7 @@ private slots:
         // A page the whole of whose view is red, to be seen on the screen.
         m_server.setPage(
             "/store",
-            {200, TestServer::html("Store page", "<style>html,body{background:#ff0000}</style>"),
+            {200, PageServer::html("Store page", "<style>html,body{background:#ff0000}</style>"),
              false});
     }
 
@@ -88,7 +88,7 @@ private slots:
 
 private:
     std::unique_ptr<DesktopSession> m_desktop;
-    TestServer m_server;
+    PageServer m_server;
     std::unique_ptr<DesktopProgram> m_program;
 };
 

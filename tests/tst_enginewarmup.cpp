@@ -9,7 +9,7 @@
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -70,7 +70,7 @@ private slots:
     void readiedOnceTheResultIsOnScreen()
     {
         QVERIFY(m_server.listen());
-        m_server.setPage("/store", {200, TestServer::html("Store"), false});
+        m_server.setPage("/store", {200, PageServer::html("Store"), false});
         m_program->run().setBrowserFactory(
             tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
@@ -172,7 +172,7 @@ private slots:
 
 private:
     std::unique_ptr<ProgramFixture> m_program;
-    TestServer m_server;
+    PageServer m_server;
 };
 
 QTEST_MAIN(TestEngineWarmup)

@@ -10,7 +10,7 @@
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 #include "wayland/framedelay.h"
 
 #include "forms/browserwindow.h"
@@ -149,11 +149,11 @@ private slots:
 
     void storeGoesWithItsPage()
     {
-        TestServer server;
+        PageServer server;
         QVERIFY(server.listen());
         // Still, once drawn: a window composed through OpenGL waits for the answer to its last
         // frame before it draws the next, and the test's turn must come while that is held.
-        server.setPage("/store", {200, TestServer::html("Store", "<h1>Roses</h1>"), false});
+        server.setPage("/store", {200, PageServer::html("Store", "<h1>Roses</h1>"), false});
         m_program->run().setBrowserFactory(
             tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_program->program->browser().setStoreAddress(server.url("/store"));

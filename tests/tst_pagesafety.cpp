@@ -12,7 +12,7 @@
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -56,7 +56,7 @@ const QString kKeepingScript =
 
 QByteArray page(const QString &title, const QString &body)
 {
-    return TestServer::html(title, body);
+    return PageServer::html(title, body);
 }
 
 // A link over the whole view, so a click anywhere follows it.
@@ -916,7 +916,7 @@ private slots:
         QTest::addColumn<QString>("words");
         const QString notOpened = QStringLiteral("Page not opened");
         QTest::newRow("a refused connection")
-            << QStringLiteral("http://127.0.0.1:%1/").arg(TestServer::refusedPort()) << notOpened
+            << QStringLiteral("http://127.0.0.1:%1/").arg(PageServer::refusedPort()) << notOpened
             << QStringLiteral("refused the connection");
         QTest::newRow("a port the engine does not use")
             << QStringLiteral("http://127.0.0.1:1/") << notOpened
@@ -937,8 +937,8 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, caption);
         QFETCH(QString, words);
-        m_server.setPage("/hangup", {200, {}, false, {}, false, TestServer::Page::Cut::Close});
-        m_server.setPage("/reset", {200, {}, false, {}, false, TestServer::Page::Cut::Reset});
+        m_server.setPage("/hangup", {200, {}, false, {}, false, PageServer::Page::Cut::Close});
+        m_server.setPage("/reset", {200, {}, false, {}, false, PageServer::Page::Cut::Reset});
         OPEN_STORE(window);
         const QString left = window.caption();
         typeAndEnter(window, address);
@@ -1138,8 +1138,8 @@ private:
 
     QTemporaryDir m_bin;
     QString m_launched;
-    TestServer m_server;
-    TestServer m_secureServer;
+    PageServer m_server;
+    PageServer m_secureServer;
     QStringList m_captions;
     BrowserWindow *m_window = nullptr;
     std::unique_ptr<ProgramFixture> m_program;

@@ -5,7 +5,7 @@
 // home directory of its own, a walk over pages that ask for files, offer downloads, keep data,
 // ask for credentials and show a certificate no one vouches for leaves nothing in that home but
 // caches. A proxy that asks for credentials gets none, and is asked once.
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +18,7 @@
 namespace {
 QByteArray page(const QString &title, const QString &body = {})
 {
-    return TestServer::html(title, body);
+    return PageServer::html(title, body);
 }
 
 // Something over the whole page that runs `script` on a click and then opens /answered.
@@ -154,7 +154,7 @@ private slots:
     // Through a proxy that wants credentials: none are sent, and the proxy is asked once.
     void aProxyGetsNoCredentials()
     {
-        TestServer proxy;
+        PageServer proxy;
         QVERIFY(proxy.listen());
         proxy.setPage("/store", {407, page("Proxy page"), false,
                                  "Proxy-Authenticate: Basic realm=\"Proxy\"\r\n"});
@@ -204,8 +204,8 @@ private:
     }
 
     QTemporaryDir m_files;
-    TestServer m_server;
-    TestServer m_secureServer;
+    PageServer m_server;
+    PageServer m_secureServer;
     QProcess m_session;
     QByteArray m_output;
 };

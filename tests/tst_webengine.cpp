@@ -6,7 +6,7 @@
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
-#include "support/testserver.h"
+#include "support/pageserver.h"
 
 #include "app/commandline.h"
 #include "forms/browserwindow.h"
@@ -45,16 +45,16 @@ private slots:
         m_program = std::make_unique<ProgramFixture>(engineFactory());
         m_captions.clear();
         m_server.forgetRequests();
-        m_server.setPage("/titled", {200, TestServer::html("Titled page"), false});
-        m_server.setPage("/untitled", {200, TestServer::html({}, "No title here"), false});
-        m_server.setPage("/slow", {200, TestServer::html("Slow page"), true});
-        m_server.setPage("/slow2", {200, TestServer::html("Second slow page"), true});
-        m_server.setPage("/typed", {200, TestServer::html("Typed page"), false});
+        m_server.setPage("/titled", {200, PageServer::html("Titled page"), false});
+        m_server.setPage("/untitled", {200, PageServer::html({}, "No title here"), false});
+        m_server.setPage("/slow", {200, PageServer::html("Slow page"), true});
+        m_server.setPage("/slow2", {200, PageServer::html("Second slow page"), true});
+        m_server.setPage("/typed", {200, PageServer::html("Typed page"), false});
         m_server.setPage(
             "/linking",
-            {200, TestServer::html("Linking page", "<a id=\"next\" href=\"/linked\">on</a>"),
+            {200, PageServer::html("Linking page", "<a id=\"next\" href=\"/linked\">on</a>"),
              false});
-        m_server.setPage("/linked", {200, TestServer::html("Linked page"), true});
+        m_server.setPage("/linked", {200, PageServer::html("Linked page"), true});
     }
 
     void cleanup()
@@ -128,7 +128,7 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("name"); // a pattern
-        const QString port = QString::number(TestServer::refusedPort());
+        const QString port = QString::number(PageServer::refusedPort());
         QTest::newRow("a titled page") << m_server.url("/titled") << "^Titled page$";
         QTest::newRow("a page without a title")
             << m_server.url("/untitled") << "127\\.0\\.0\\.1:\\d+/untitled";
@@ -213,7 +213,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("caption"); // a pattern
-        const QString port = QString::number(TestServer::refusedPort());
+        const QString port = QString::number(PageServer::refusedPort());
         QTest::newRow("a page") << m_server.address("/typed") << "^Typed page$";
         QTest::newRow("a missing page") << m_server.address("/missing") << "/missing$";
         QTest::newRow("a refused port")
@@ -366,7 +366,7 @@ private:
 
     BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
 
-    TestServer m_server;
+    PageServer m_server;
     std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<QWidget> m_host;
     QStringList m_captions;

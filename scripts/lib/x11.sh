@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Rosequill developers
 # SPDX-License-Identifier: MIT
 
-# Sourced by scripts and tests that need a real X server: a private Xvfb and session bus, no
-# window manager.
+# The one private X session of the scripts, the tests and the benchmarks: an X server (Xvfb), a
+# D-Bus session bus of its own, and on request a window manager (openbox). Sourced by the scripts
+# that drive a session themselves; everything else runs scripts/x11-session, its command.
 
 # Starts "$@" in the background with its descriptor 3 on a fresh pipe and reads the first line
 # it writes there into the variable named $1; the variable named $2 gets its process id. Fails
@@ -21,15 +22,30 @@ _x11_spawn_reading() {
     return "$status"
 }
 
-# Starts Xvfb on a free display (it picks the number itself, so parallel runs do not collide)
-# and exports DISPLAY, then a session bus of its own, as a desktop has: with none, Qt's
-# accessibility bridge autolaunches one on the first window shown and waits for it. Exports
-# DBUS_SESSION_BUS_ADDRESS. Sets X11_PID and X11_BUS_PID.
+# x11_start [--window-manager] [--noreset] [WIDTHxHEIGHT]: starts Xvfb on a free display (it
+# picks the number itself, so parallel sessions never collide) with a screen of that size
+# (1280x1024 by default) and exports DISPLAY; then a session bus of its own, as a desktop has:
+# with none, Qt's accessibility bridge autolaunches one on the first window shown and waits for
+# it. Exports DBUS_SESSION_BUS_ADDRESS. With --window-manager, openbox manages the windows as on
+# a desktop (it places, frames and maximizes them), with no menus or settings of the machine's;
+# it returns once openbox has taken over the screen. With --noreset the server keeps its state
+# when its last client goes, where Xvfb would otherwise start afresh. Sets X11_PID, X11_BUS_PID,
+# X11_MANAGER_PID.
 x11_start() {
-    local screen=${1:-1024x768}
+    local screen=1280x1024 manager=0 noreset=()
+    while (($#)); do
+        case $1 in
+        --window-manager) manager=1 ;;
+        --noreset) noreset=(-noreset) ;;
+        *) screen=$1 ;;
+        esac
+        shift
+    done
+    [[ $screen =~ ^[0-9]+x[0-9]+$ ]] || { echo "x11_start: no screen size: $screen" >&2; return 2; }
     local number address
     # Xvfb writes the display number once it accepts connections.
-    if ! _x11_spawn_reading number X11_PID Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp; then
+    if ! _x11_spawn_reading number X11_PID \
+        Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "${noreset[@]}"; then
         echo "Xvfb did not start" >&2
         return 1
     fi
@@ -40,16 +56,34 @@ x11_start() {
         return 1
     fi
     export DBUS_SESSION_BUS_ADDRESS=$address
+    ((manager)) || return 0
+    # openbox runs its start-up command once it manages the screen (and has named itself on the
+    # root window, as every EWMH window manager does).
+    X11_MANAGER_HOME=$(mktemp -d)
+    XDG_CONFIG_HOME=$X11_MANAGER_HOME openbox --sm-disable \
+        --startup "touch $X11_MANAGER_HOME/managing" >/dev/null 2>&1 &
+    X11_MANAGER_PID=$!
+    local _
+    for _ in $(seq 400); do
+        [[ -e $X11_MANAGER_HOME/managing ]] && return 0
+        kill -0 "$X11_MANAGER_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "openbox did not take over the screen" >&2
+    return 1
 }
 
 x11_stop() {
     local pid
-    for pid in "${X11_BUS_PID:-}" "${X11_PID:-}"; do
+    for pid in "${X11_MANAGER_PID:-}" "${X11_BUS_PID:-}" "${X11_PID:-}"; do
         if [[ -n $pid ]]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
         fi
     done
+    [[ -z ${X11_MANAGER_HOME:-} ]] || rm -rf "$X11_MANAGER_HOME"
+    X11_MANAGER_PID=
+    X11_MANAGER_HOME=
     X11_BUS_PID=
     X11_PID=
 }

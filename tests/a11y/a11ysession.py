@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 
 """What the tests that meet the program from outside share: a private X server with its own
-D-Bus session and AT-SPI bus (or, on Wayland, the private weston and bus that
-tests/wayland/session.sh runs the test in), the program started on them, its accessible tree read
-fresh on every question, the program's own texts and scoring (from the rosequill_texts helper),
-and the processes all of it leaves behind, ended at the end.
+D-Bus session (scripts/x11-session, as for every X11 test) and AT-SPI bus (or, on Wayland, the
+private weston and bus that tests/wayland/session.sh runs the test in), the program started on
+them, its accessible tree read fresh on every question, the program's own texts and scoring
+(from the rosequill_texts helper), and the processes all of it leaves behind, ended at the end.
 """
 
 import contextlib
@@ -22,6 +22,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import control  # noqa: E402  the keys of the Wayland test seat
 
 TIMEOUT = 20.0
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+X11_SESSION = os.path.join(HERE, "..", "..", "scripts", "x11-session")
 POLL_INTERVAL = 0.02
 
 pyatspi = None  # imported once the private X server and bus exist
@@ -153,24 +156,21 @@ class Environment:
                                ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
             self.import_pyatspi()
             return
-        read_end, write_end = os.pipe()
-        self.xserver = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=self.env)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
-        self.env["DISPLAY"] = f":{number}"
-
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
-        address = self.bus.stdout.readline().strip()
-        check(address, "dbus-daemon did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The private X session of every X11 test, script and benchmark; it ends with its input.
+        self.session = subprocess.Popen(
+            [X11_SESSION, "--screen", "1280x1024", "--noreset", "--serve"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=None, env=self.env, text=True)
+        said = {}
+        for line in self.session.stdout:
+            line = line.strip()
+            if line == "ready":
+                break
+            name, _, value = line.partition("=")
+            said[name] = value
+        check(said.get("DISPLAY") and said.get("DBUS_SESSION_BUS_ADDRESS"),
+              "the X session did not start")
+        self.env["DISPLAY"] = said["DISPLAY"]
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = said["DBUS_SESSION_BUS_ADDRESS"]
         # The AT-SPI library reads both when it first connects.
         os.environ.update({k: self.env[k] for k in
                            ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})

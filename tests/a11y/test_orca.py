@@ -13,7 +13,7 @@ its first question and answer, the state of an answer once chosen, the arrow key
 question, the result window with the score and rating the program's own scoring gives the
 chosen answers, the store's page by its title as it opens and its text by Orca's flat review,
 the browser window's address box with its label, and the page said again once Enter there has
-loaded it. The store is a page of a server of the test's own, on 127.0.0.1.
+loaded it. The store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
 
 With --display wayland it runs inside tests/wayland/session.sh --xwayland: the program is a
 client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
@@ -26,8 +26,6 @@ keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca c
 
 import argparse
 import contextlib
-import functools
-import http.server
 import os
 import random
 import re
@@ -35,7 +33,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
@@ -100,24 +97,20 @@ class Skip(Exception):
 
 
 class StoreServer:
-    """The store's one page, on a loopback port of its own."""
+    """The store's one page, on a loopback port of its own: the tests' page server."""
 
-    def __init__(self):
+    def __init__(self, page_server):
         self.directory = tempfile.TemporaryDirectory(prefix="rosequill-store-")
-        with open(os.path.join(self.directory.name, "index.html"), "w") as page:
-            page.write(STORE_PAGE)
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *arguments):
-                pass
-
-        handler = functools.partial(Quiet, directory=self.directory.name)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.server.server_port}/"
+        page = os.path.join(self.directory.name, "index.html")
+        with open(page, "w") as file:
+            file.write(STORE_PAGE)
+        self.server = subprocess.Popen([page_server, f"/={page}"], stdout=subprocess.PIPE,
+                                       stdin=subprocess.DEVNULL, text=True)
+        self.url = self.server.stdout.readline().strip()
+        check(self.url.startswith("http://127.0.0.1:"), "the page server did not start")
 
     def stop(self):
-        self.server.shutdown()
+        stop_process(self.server)
         self.directory.cleanup()
 
 
@@ -513,6 +506,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--texts", required=True)
+    parser.add_argument("--page-server", required=True)
     parser.add_argument("--seed", type=int, default=os.environ.get("ROSEQUILL_ORCA_SEED"))
     parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
     args = parser.parse_args()
@@ -524,7 +518,7 @@ def main():
 
     become_subreaper()
     environment = Environment(args.display)
-    store = StoreServer()
+    store = StoreServer(args.page_server)
     walk_ = None
     status = 1
     try:

@@ -4,8 +4,6 @@
 #include "x11session.h"
 
 #include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -57,58 +55,42 @@ QString titleOf(Display *display, Window window)
 
 X11Session::X11Session(WindowManager windowManager) : m_windowManager(windowManager) {}
 
-namespace {
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished(5000);
-}
-
-// Starts a server that writes one line (its address) once it serves; that line, or empty.
-QString startAndReadLine(QProcess &process, const QString &program, const QStringList &arguments)
-{
-    process.start(program, arguments);
-    QByteArray line;
-    while (!line.contains('\n') && process.waitForReadyRead(20000))
-        line += process.readAllStandardOutput();
-    return QString::fromLocal8Bit(line).trimmed();
-}
-} // namespace
-
 X11Session::~X11Session()
 {
     m_client.reset();
-    stop(m_manager);
-    stop(m_bus);
-    stop(m_server);
+    // The session ends when its input does; asked, then told, where it does not.
+    if (m_session.state() == QProcess::NotRunning)
+        return;
+    m_session.closeWriteChannel();
+    if (m_session.waitForFinished(10000))
+        return;
+    m_session.terminate();
+    if (!m_session.waitForFinished(5000))
+        m_session.kill();
+    m_session.waitForFinished(5000);
 }
 
 bool X11Session::start(const QSize &screen)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        m_error = QStringLiteral("Xvfb is not installed");
+    // The servers are the scripts' and the benchmarks' too (scripts/x11-session).
+    QStringList arguments = {"--screen",
+                             QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())};
+    if (m_windowManager == WindowManager::Openbox)
+        arguments << "--window-manager";
+    m_session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_session.start(QStringLiteral(ROSEQUILL_X11_SESSION), arguments << "--serve");
+    QByteArray said;
+    while (!said.endsWith("ready\n") && m_session.waitForReadyRead(60000))
+        said += m_session.readAllStandardOutput();
+    if (!said.endsWith("ready\n")) {
+        m_error = QStringLiteral("the X session did not start: ") + m_session.errorString();
         return false;
     }
-    // The server picks a free display itself and writes its number once it takes connections.
-    const QString number = startAndReadLine(
-        m_server, xvfb,
-        {"-displayfd", "1", "-screen", "0",
-         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
-    if (number.isEmpty()) {
-        m_error = QStringLiteral("Xvfb did not start: ") + m_server.readAllStandardError();
-        return false;
-    }
-    m_display = QLatin1Char(':') + number;
-    m_busAddress = startAndReadLine(m_bus, QStringLiteral("dbus-daemon"),
-                                    {"--session", "--nofork", "--print-address=1"});
-    if (m_busAddress.isEmpty()) {
-        m_error = QStringLiteral("no D-Bus session bus: ") + m_bus.errorString();
-        return false;
+    for (const QByteArray &line : said.split('\n')) {
+        if (line.startsWith("DISPLAY="))
+            m_display = QString::fromLocal8Bit(line.mid(8));
+        else if (line.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+            m_busAddress = QString::fromLocal8Bit(line.mid(25));
     }
     m_client = std::make_unique<Client>();
     m_client->display = XOpenDisplay(m_display.toLocal8Bit().constData());
@@ -117,43 +99,7 @@ bool X11Session::start(const QSize &screen)
         return false;
     }
     XSetErrorHandler(ignoreErrors);
-    return m_windowManager == WindowManager::Absent || startWindowManager();
-}
-
-bool X11Session::startWindowManager()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    addTo(environment);
-    m_manager.setProcessEnvironment(environment);
-    m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_manager.setStandardOutputFile(QProcess::nullDevice());
-    // Its own configuration directory: none of the machine's menus or settings.
-    m_manager.start(QStringLiteral("openbox"), {"--sm-disable"});
-    if (!m_manager.waitForStarted()) {
-        m_error = QStringLiteral("openbox did not start: ") + m_manager.errorString();
-        return false;
-    }
-    // Ready once it names itself on the root window, as every EWMH window manager does.
-    Display *display = m_client->display;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int i = 0; i < 200; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        const bool named =
-            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                               &type, &format, &count, &after, &data) == Success &&
-            count == 1;
-        if (data)
-            XFree(data);
-        if (named)
-            return true;
-        QThread::msleep(50);
-    }
-    m_error = QStringLiteral("openbox did not take over the screen");
-    return false;
+    return true;
 }
 
 void X11Session::addTo(QProcessEnvironment &environment) const

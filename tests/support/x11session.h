@@ -9,13 +9,14 @@
 
 #include <memory>
 
-// A private desktop: an X server (Xvfb) with a D-Bus session bus, as a desktop has (without one,
-// Qt programs start dbus-launch, which outlives them), and a client of the server that does what
-// a user and a window manager would: finds windows by title, moves and sizes them, clicks
-// (through xdotool, so the events come as from a real pointer) and asks windows to close as a
-// window manager's close button does (WM_DELETE_WINDOW). With a window manager (Debian's
-// openbox), that manages the windows as on a desktop: it places, frames and maximizes them, and
-// restores them on request. Xlib stays inside the .cpp: its macros clash with Qt's.
+// A private desktop: an X server (Xvfb) with a D-Bus session bus, as a desktop has (without one, Qt
+// programs start dbus-launch, which outlives them), started by scripts/x11-session as for every X11
+// test, script and benchmark; and a client of the server that does what a user and a window manager
+// would: finds windows by title, moves and sizes them, clicks (through xdotool, so the events come
+// as from a real pointer) and asks windows to close as a window manager's close button does
+// (WM_DELETE_WINDOW). With a window manager (Debian's openbox), that manages the windows as on a
+// desktop: it places, frames and maximizes them, and restores them on request. Xlib stays inside
+// the .cpp: its macros clash with Qt's.
 class X11Session : public DesktopSession
 {
 public:
@@ -55,13 +56,10 @@ public:
 
 private:
     struct Client;
-    bool startWindowManager();
     QList<WindowId> topLevels() const;
 
     const WindowManager m_windowManager;
-    QProcess m_server;
-    QProcess m_bus;
-    QProcess m_manager;
+    QProcess m_session;
     QString m_display;
     QString m_busAddress;
     QString m_error;

@@ -18,10 +18,12 @@ class QSslCertificate;
 class QSslKey;
 class QTcpSocket;
 
-// A small HTTP server on 127.0.0.1 for tests of the web engine: fixed pages, pages held back
-// until the test releases them, and a record of the requests. Anything else is a 404. It can
-// speak TLS, with a certificate of the test's choosing.
-class TestServer : public QObject
+// The one loopback page server of the tests, the scripts and the benchmarks: a small HTTP server
+// on 127.0.0.1 with fixed pages, pages held back until the test releases them, and a record of
+// the requests. Anything else is a 404. It can speak TLS, with a certificate of the test's
+// choosing. Outside a test's own process it runs as the program rosequill_pageserver
+// (pageservermain.cpp).
+class PageServer : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +46,7 @@ public:
         } cut = Cut::None;
     };
 
-    explicit TestServer(QObject *parent = nullptr);
+    explicit PageServer(QObject *parent = nullptr);
 
     // On a free port of 127.0.0.1.
     bool listen();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-#include "testserver.h"
+#include "pageserver.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -13,15 +13,15 @@
 
 #include <sys/socket.h>
 
-TestServer::TestServer(QObject *parent) : QObject(parent), m_server(new QTcpServer) {}
+PageServer::PageServer(QObject *parent) : QObject(parent), m_server(new QTcpServer) {}
 
-bool TestServer::listen()
+bool PageServer::listen()
 {
-    connect(m_server.get(), &QTcpServer::newConnection, this, &TestServer::onNewConnection);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &PageServer::onNewConnection);
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
-bool TestServer::listenSecurely(const QSslCertificate &certificate, const QSslKey &key)
+bool PageServer::listenSecurely(const QSslCertificate &certificate, const QSslKey &key)
 {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -33,12 +33,12 @@ bool TestServer::listenSecurely(const QSslCertificate &certificate, const QSslKe
     return listen();
 }
 
-QString TestServer::address(const QString &path) const
+QString PageServer::address(const QString &path) const
 {
     return QStringLiteral("127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
-QByteArray TestServer::html(const QString &title, const QString &body)
+QByteArray PageServer::html(const QString &title, const QString &body)
 {
     const QString head =
         title.isEmpty() ? QString() : QStringLiteral("<title>%1</title>").arg(title);
@@ -48,7 +48,7 @@ QByteArray TestServer::html(const QString &title, const QString &body)
         .toUtf8();
 }
 
-void TestServer::release(const QString &path)
+void PageServer::release(const QString &path)
 {
     m_pages[path].held = false;
     const Page page = m_pages.value(path);
@@ -63,14 +63,14 @@ void TestServer::release(const QString &path)
     }
 }
 
-quint16 TestServer::refusedPort()
+quint16 PageServer::refusedPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort(); // closed again when the probe goes
 }
 
-void TestServer::onNewConnection()
+void PageServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
@@ -79,7 +79,7 @@ void TestServer::onNewConnection()
     }
 }
 
-void TestServer::onReadyRead(QTcpSocket *socket)
+void PageServer::onReadyRead(QTcpSocket *socket)
 {
     // Read nothing until the whole head is there; GET requests have no body.
     const QByteArray head = socket->peek(socket->bytesAvailable());
@@ -110,7 +110,7 @@ void TestServer::onReadyRead(QTcpSocket *socket)
     }
 }
 
-void TestServer::respond(QTcpSocket *socket, const Page &page)
+void PageServer::respond(QTcpSocket *socket, const Page &page)
 {
     const QByteArray reason = page.status == 200   ? "OK"
                               : page.status == 302 ? "Found"
@@ -129,7 +129,7 @@ void TestServer::respond(QTcpSocket *socket, const Page &page)
         socket->disconnectFromHost();
 }
 
-void TestServer::feedForever(QTcpSocket *socket)
+void PageServer::feedForever(QTcpSocket *socket)
 {
     // A little at a time, and only what the client has taken: the test's memory stays flat.
     auto *feed = new QTimer(socket);
