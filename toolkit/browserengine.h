@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QObject>
 #include <QtPlugin>
 
 #include <functional>
@@ -49,10 +50,15 @@ public:
     // ends, successfully or not.
     virtual std::unique_ptr<BrowserEngine> createEngine(QWidget *parent, AddressRule rule,
                                                         std::function<void()> loadFinished) = 0;
+
+    // Starts the engine's processes ahead of the first engine, on a hidden page that opens what
+    // `rule` allows and loads nothing from the network. The page lives as long as the object
+    // returned, unless the first engine takes it over as its own first page meanwhile.
+    virtual std::unique_ptr<QObject> warmUp(AddressRule rule) = 0;
 };
 
 } // namespace tk
 
 // The version changes with the interface: a plugin built against another one is not loaded.
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.2"
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.3"
 Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

@@ -123,6 +123,7 @@ public:
 
     WebBrowser *create(QWidget *parent, Run &run) override
     {
+        m_created = true;
         const PluginLoad load = loadPlugin(m_directories);
         if (load.plugin)
             return new EngineBrowser(parent, *load.plugin);
@@ -134,11 +135,26 @@ public:
     void prepare() override
     {
         shareOpenGLContexts();
-        QTimer::singleShot(0, qApp, [directories = m_directories] { loadPlugin(directories); });
+        // Each in a pass of its own, so the user's events get in between: the libraries, then the
+        // engine's processes, for a browser yet to come (deliberate behaviour 12).
+        QTimer::singleShot(0, &m_later, [this] {
+            const PluginLoad load = loadPlugin(m_directories);
+            if (!load.plugin)
+                return;
+            QTimer::singleShot(0, &m_later, [this, plugin = load.plugin] {
+                if (!m_created && !m_warmUp)
+                    m_warmUp = plugin->warmUp({&isOpenable, &typedAddress});
+            });
+        });
     }
 
 private:
     const QStringList m_directories;
+    // The engine's processes started ahead, held for the run.
+    std::unique_ptr<QObject> m_warmUp;
+    bool m_created = false;
+    // What a later pass does for this factory; dropped with it.
+    QObject m_later;
 };
 
 class FunctionFactory final : public WebBrowserFactory
