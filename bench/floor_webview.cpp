@@ -3,8 +3,10 @@
 
 // The least Qt needs to show a web page: a bare QWebEngineView that loads the address on its
 // command line. Reports "load <ns from the view's creation> <ok>" when the page has loaded and
-// "memory <VmHWM KiB>" a moment later, with the page shown, then quits.
+// "memory <VmHWM KiB>" a moment later, with the page shown, and "tree <KiB>", the memory of the
+// process and the engine's helpers (PSS), then quits.
 #include "report.h"
+#include "treememory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +31,7 @@ int main(int argc, char *argv[])
         bench::report("load %lld %d\n", static_cast<long long>(clock.nsecsElapsed()), ok);
         QTimer::singleShot(bench::kShownMs, &app, [] {
             bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
+            bench::report("tree %ld\n", bench::treePssKiB());
             QCoreApplication::quit();
         });
     });

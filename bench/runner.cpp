@@ -226,11 +226,18 @@ Measured loadAndPeak(const Run &run, const std::string &who)
 {
     Measured measured;
     std::string why;
-    const auto load = reportedNumbers(run.lines, "load", 2, &why);
-    const auto peak = load ? reportedNumbers(run.lines, "memory", 1, &why) : std::nullopt;
+    const auto load = bench::reportedNumbers(run.lines, "load", 2, &why);
+    const auto peak = load ? bench::reportedNumbers(run.lines, "memory", 1, &why) : std::nullopt;
+    const auto tree = peak ? bench::reportedNumbers(run.lines, "tree", 1, &why) : std::nullopt;
+    // The program's own: the click's frame, and its tree's memory on the result window.
+    const bool program = who.rfind("program", 0) == 0;
+    const auto click =
+        tree && program ? bench::reportedNumbers(run.lines, "click", 1, &why) : std::nullopt;
+    const auto resultTree =
+        click ? bench::reportedNumbers(run.lines, "tree-result", 1, &why) : std::nullopt;
     if (!run.failure.empty())
         measured.failure = run.failure;
-    else if (!load || !peak)
+    else if (!load || !peak || !tree || (program && (!click || !resultTree)))
         measured.failure = why;
     else if ((*load)[1] != 1)
         measured.failure = "the page did not load";
@@ -238,7 +245,13 @@ Measured loadAndPeak(const Run &run, const std::string &who)
         measured.failure = "a load of " + fixed((*load)[0] / 1e6) + " ms in a run of " +
                            fixed(lifetimeMs(run)) + " ms";
     else
-        measured.values = {{"ms", (*load)[0] / 1e6}, {"MiB", (*peak)[0] / 1024.0}};
+        measured.values = {{"ms", (*load)[0] / 1e6},
+                           {"MiB", (*peak)[0] / 1024.0},
+                           {"tree MiB", (*tree)[0] / 1024.0}};
+    if (measured.failure.empty() && program) {
+        measured.values.emplace_back("click ms", (*click)[0] / 1e6);
+        measured.values.emplace_back("result tree MiB", (*resultTree)[0] / 1024.0);
+    }
     logLine("store page %s: %s; %s", who.c_str(), outcome(measured).c_str(),
             usageText(run).c_str());
     return measured;
@@ -257,10 +270,15 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     const std::string page = server.firstLine();
     const std::string program = options.program;
     const std::string programDirectory = program.substr(0, program.rfind('/'));
-    std::fprintf(stderr, "store page: %s against %s, page %s\n", paths::kStore,
-                 paths::kFloorWebView, page.c_str());
-    Row time{"store page: click (floor: view) to page loaded", "ms", 1.10};
-    Row memory{"store page: peak resident memory, page shown", "MiB", 1.15};
+    std::fprintf(stderr, "store page: %s against %s, page %s\n", bench::paths::kStore,
+                 bench::paths::kFloorWebView, page.c_str());
+    Row time{"store page: click (floor: view) to page loaded", "ms", 0.40};
+    Row memory{"store page: peak resident memory, page shown", "MiB", 1.05};
+    // The whole process tree, the engine's helpers included: with the page shown, and on the
+    // result window, where the engine's processes already run (no floor there).
+    Row tree{"store page: process tree PSS, page shown", "MiB", 1.05};
+    Row resultTree{"  result window: process tree PSS", "MiB", 0, true, false};
+    Row click{"walk: \"Emergency Valentine Help\" to next frame", "ms", kFrameMs, false, false};
     // The click the moment the result window is on screen, before the engine has been readied.
     Row hurried{"  reference: click at the result's first frame", "ms", 0, true};
     // The engine refuses to run as root with its sandbox; the program turns it off there too.
@@ -287,13 +305,17 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
                         measured = {{}, "at the result's first frame: " + early.failure};
                     else
                         measured.values.emplace_back("hurried ms", early.values[0].second);
+                    if (early.failure.empty())
+                        measured.values.emplace_back("hurried click ms", early.values[3].second);
                 }
                 return measured;
             };
             // The hurried run is judged by its ratio too, against the same floor run.
             if (options.reference)
-                return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}, {"hurried ms", "ms"}});
-            return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}});
+                return pairTrial(
+                    i, run,
+                    {{"ms", "ms"}, {"MiB", "MiB"}, {"tree MiB", "tree MiB"}, {"hurried ms", "ms"}});
+            return pairTrial(i, run, {{"ms", "ms"}, {"MiB", "MiB"}, {"tree MiB", "tree MiB"}});
         },
         true);
     time.program = pairs.column("program ms");
@@ -305,11 +327,25 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     hurried.program = pairs.column("program hurried ms");
     hurried.floor = time.floor; // the same floor runs
     hurried.ratio = pairs.column("program hurried ms / floor ms");
-    time.valid = memory.valid = hurried.valid = pairs.complete;
+    tree.program = pairs.column("program tree MiB");
+    tree.floor = pairs.column("floor tree MiB");
+    tree.ratio = pairs.column("program tree MiB / floor tree MiB");
+    resultTree.program = pairs.column("program result tree MiB");
+    click.program = pairs.column("program click ms");
+    // The click at the result's first frame, before anything has been readied.
+    Row hurriedClick{"  reference: that click to next frame", "ms", kFrameMs, true, false};
+    hurriedClick.program = pairs.column("program hurried click ms");
+    time.valid = memory.valid = hurried.valid = tree.valid = resultTree.valid = click.valid =
+        hurriedClick.valid = pairs.complete;
+    rows.push_back(click);
+    if (options.reference)
+        rows.push_back(hurriedClick);
     rows.push_back(time);
     if (options.reference)
         rows.push_back(hurried);
     rows.push_back(memory);
+    rows.push_back(tree);
+    rows.push_back(resultTree);
 }
 
 } // namespace

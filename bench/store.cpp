@@ -4,8 +4,12 @@
 // The store page, in one fresh process of the program's own windows: walks to the result window,
 // leaves it up for READING_MS (default kReadingMs), then reports "load <ns> 1" from the click on
 // "Emergency Valentine Help" until the browser control's downloadComplete for the address on the
-// command line, and "memory <VmHWM KiB>" a moment later, with the page shown.
+// command line, and "memory <VmHWM KiB>" a moment later, with the page shown. Also "click <ns>"
+// from the click until the browser window's first frame, and the process tree's memory (PSS, with
+// the engine's helpers): "tree-result <KiB>" right before the click, "tree <KiB>" with the page
+// shown.
 #include "report.h"
+#include "treememory.h"
 #include "walking.h"
 
 #include "app/identity.h"
@@ -64,18 +68,23 @@ int main(int argc, char *argv[])
         bench::waitFor([&] { return read; }, readingMs + 10000);
     }
 
+    const long resultTree = bench::treePssKiB();
     QPushButton *help = windows.result().helpButton();
+    watch.arm(bench::containerOf(windows, "frmBrowser"));
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
-    if (!bench::waitFor([&] { return downloaded >= 0; }, 60000)) {
-        std::fprintf(stderr, "store: no downloadComplete\n");
+    if (!bench::waitFor([&] { return downloaded >= 0 && watch.done(); }, 60000)) {
+        std::fprintf(stderr, "store: no downloadComplete, or no frame of the browser window\n");
         return 1;
     }
     bench::report("load %lld 1\n", static_cast<long long>(downloaded - clicked));
+    bench::report("click %lld\n", static_cast<long long>(watch.doneAt() - clicked));
     bool shown = false;
     QTimer::singleShot(bench::kShownMs, &app, [&] { shown = true; });
     bench::waitFor([&] { return shown; }, bench::kShownMs + 10000);
     bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
+    bench::report("tree-result %ld\n", resultTree);
+    bench::report("tree %ld\n", bench::treePssKiB());
     if (!program.reports.isEmpty()) {
         std::fprintf(stderr, "store: run-time error: %s\n",
                      qPrintable(program.reports.first().message()));

@@ -80,10 +80,14 @@ void printTable(int pairs, int warmup, const std::vector<Row> &rows, const Notes
             ratio = format(m) + " (" + range(r) + ")";
             target = row.reference ? "-" : "<= " + format(row.limit) + " x";
             met = m <= row.limit;
-        } else {
+        } else if (row.unit == "ms") {
             ratio = format(program / kFrameMs) + " frames (" + range(row.program) + " ms)";
-            target = "< " + format(row.limit) + " ms";
+            target = row.reference ? "-" : "< " + format(row.limit) + " ms";
             met = program < row.limit;
+        } else {
+            // A figure of the program's own, beside the others.
+            ratio = "(" + range(row.program) + ")";
+            target = "-";
         }
         std::printf("| %-46s | %-8s | %9s | %9s | %-30s | %-12s | %-4s |\n", row.name.c_str(),
                     row.unit.c_str(), format(program).c_str(), floor.c_str(), ratio.c_str(),

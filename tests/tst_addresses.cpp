@@ -93,6 +93,14 @@ private slots:
                                          << "http://localhost:8080/a";
         QTest::newRow("an address and port") << "127.0.0.1:8080"
                                              << "http://127.0.0.1:8080";
+        QTest::newRow("a host, digits first, and port") << "9host:80/"
+                                                        << "http://9host:80/";
+        QTest::newRow("a scheme, digits after its colon") << "data:8,hi"
+                                                          << "data:8,hi";
+        QTest::newRow("signs in a host, and port") << "x1+y-z.w:80/"
+                                                   << "";
+        QTest::newRow("a scheme of letters, digits and signs") << "x1+y-z.w:80x"
+                                                               << "";
         QTest::newRow("a full address, blanks around") << " https://example.com/a b "
                                                        << "https://example.com/a%20b";
         QTest::newRow("a data page") << "data:text/plain,hi"

@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 // What is readied ahead of the window that needs it: OpenGL once the intro window is on screen
-// (for the frame, which will hold the engine's view), the browser engine while the result window
-// is up: neither before its window is on screen, the engine not at all where a stand-in takes the
-// plugin's place, and the store then opens on it as usual. Each case looks at what the process
-// has mapped, so each runs in a fresh process of its own, and this test does not link the engine.
+// (for the frame, which will hold the engine's view), the browser engine and its processes while
+// the result window is up: neither before its window is on screen, the engine not at all where a
+// stand-in takes the plugin's place, nothing asked of the store before the click, and the store
+// then opens on the processes already running. Each case looks at what the process has mapped and
+// started, so each runs in a fresh process of its own, and this test does not link the engine.
+#include "support/engineprocesses.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
-#include "support/scriptedbrowser.h"
 #include "support/pageserver.h"
+#include "support/scriptedbrowser.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -33,6 +35,17 @@ bool mapped(const char *library)
 
 constexpr const char *kPlugin = "librosequill_webengine.so";
 constexpr const char *kEngine = "libQt6WebEngineCore.so";
+
+// The renderers under this process, the kind of helper that starts last on the hidden page.
+QList<EngineProcess> renderers()
+{
+    QList<EngineProcess> found = engineProcesses();
+    found.removeIf([](const EngineProcess &p) { return p.type != "renderer"; });
+    return found;
+}
+
+// What a user takes to read the score.
+constexpr int kReadingMs = 1000;
 
 // Notes the first paint of a widget, the moment the readying is timed from.
 class PaintWatch final : public QObject
@@ -81,17 +94,58 @@ private slots:
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
+        QCOMPARE(engineProcesses(), QList<EngineProcess>());
 
         QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
-        // Readied, not started: no browser window and no view of the engine yet.
+        // The engine's processes start while the result is read, a renderer among them.
+        QTRY_COMPARE_WITH_TIMEOUT(renderers().size(), 1, kEngineWaitMs);
+        QTest::qWait(kReadingMs);
+        // No browser window and no view of the engine yet, and nothing asked of the store: not a
+        // request, not a connection opened ahead.
         QVERIFY(!w.peek(QStringLiteral("frmBrowser")));
         for (QWidget *widget : QApplication::allWidgets())
             QVERIFY2(!widget->inherits("QWebEngineView"), widget->metaObject()->className());
+        QCOMPARE(m_server.connectionCount(), 0);
+        QCOMPARE(m_server.requestHeads(), {});
+        const QList<EngineProcess> readied = renderers();
 
         w.browser().setStoreAddress(m_server.url("/store"));
         QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(w.browser().isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
+        QCOMPARE(m_server.requestCount("/store"), 1);
+        // The store's page shows on the renderer that was waiting for it.
+        QCOMPARE(renderers(), readied);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    void oneWarmUpForAResultLoadedAgain()
+    {
+        QVERIFY(m_server.listen());
+        m_server.setPage("/store", {200, PageServer::html("Store"), false});
+        m_program->run().setBrowserFactory(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        QVERIFY(m_program->walkTo(State::Result, {1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
+        Program &w = *m_program->program;
+        QTRY_COMPARE_WITH_TIMEOUT(renderers().size(), 1, kEngineWaitMs);
+        QTest::qWait(kReadingMs);
+        const QList<EngineProcess> readied = engineProcesses();
+        const QList<EngineProcess> readiedRenderers = renderers();
+
+        // The user closes the result window; it is loaded and drawn again.
+        w.result().container()->close();
+        QTRY_VERIFY(!w.result().isLoaded());
+        QVERIFY(w.frame().isVisible());
+        w.result().show();
+        PaintWatch result(w.result().client());
+        QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
+        QTest::qWait(kReadingMs);
+        QCOMPARE(engineProcesses(), readied);
+
+        w.browser().setStoreAddress(m_server.url("/store"));
+        QVERIFY(m_program->walkTo(State::Store));
+        QTRY_COMPARE_WITH_TIMEOUT(w.browser().caption(), QStringLiteral("Store"), 30000);
+        QCOMPARE(renderers(), readiedRenderers);
         QVERIFY(m_program->reports.isEmpty());
     }
 
@@ -107,6 +161,7 @@ private slots:
         QTRY_VERIFY(passed);
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
+        QCOMPARE(engineProcesses(), QList<EngineProcess>());
     }
 
     void openGLReadiedOnceTheIntroIsOnScreen()
@@ -123,6 +178,7 @@ private slots:
         QVERIFY(m_program->walkTo(State::SecondPage));
         QVERIFY(!mapped(kPlugin));
         QVERIFY(!mapped(kEngine));
+        QCOMPARE(engineProcesses(), QList<EngineProcess>());
     }
 
     void closedWhileReadying()
@@ -137,9 +193,12 @@ private slots:
         m_program->program->frame().container()->close();
         QTRY_VERIFY_WITH_TIMEOUT(!m_program->program->frame().isLoaded(), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(mapped(kPlugin) && mapped(kEngine), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(renderers().size(), 1, kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
+        // The hidden page goes with the run, and its renderer with it.
         m_program.reset();
         QCOMPARE(livingTopLevels(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(renderers(), QList<EngineProcess>(), kEngineWaitMs);
     }
 
     // The cases above, each in a child process of this test.
@@ -151,6 +210,7 @@ private slots:
         QTest::newRow("OpenGL once the intro is on screen")
             << "openGLReadiedOnceTheIntroIsOnScreen";
         QTest::newRow("closed while readying") << "closedWhileReadying";
+        QTest::newRow("one warm-up for a result loaded again") << "oneWarmUpForAResultLoadedAgain";
     }
 
     void inFreshProcesses()

@@ -3,7 +3,6 @@
 
 #include "address.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QUrl>
 
@@ -20,15 +19,46 @@ bool isOpenable(const QUrl &url)
     return scheme == QLatin1String("data") || scheme == QLatin1String("about");
 }
 
+namespace {
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether `text` starts with a scheme: a letter, then letters, digits, "+", "-" or ".", then a
+// colon that no port follows ("localhost:8080/" is a host). Scanned by hand: the start routine
+// checks the addresses with it, and a regular expression would load and compile PCRE into every
+// start for this alone.
+bool startsWithScheme(const QString &text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text.front()))
+        return false;
+    qsizetype colon = 1;
+    while (colon < text.size() &&
+           (isAsciiLetter(text[colon]) || isAsciiDigit(text[colon]) || text[colon] == u'+' ||
+            text[colon] == u'-' || text[colon] == u'.'))
+        ++colon;
+    if (colon == text.size() || text[colon] != u':')
+        return false;
+    qsizetype end = colon + 1;
+    while (end < text.size() && isAsciiDigit(text[end]))
+        ++end;
+    const bool port = end > colon + 1 && (end == text.size() || text[end] == u'/');
+    return !port;
+}
+} // namespace
+
 QUrl typedAddress(const QString &typed)
 {
-    // "name:" starts a scheme unless a port follows it: "localhost:8080/" is a host. Typed
-    // addresses come one at a time, so the expression is built for each.
-    const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d+(/|$))"));
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return {};
-    const QUrl url(scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text);
+    const QUrl url(startsWithScheme(text) ? text : QStringLiteral("http://") + text);
     return isOpenable(url) ? url : QUrl();
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QObject>
 #include <QtPlugin>
 
 #include <functional>
@@ -22,8 +23,11 @@ class BrowserEngine
 public:
     virtual ~BrowserEngine() = default;
 
-    // The engine's view, a child of the widget the engine was created in.
+    // The engine's view, a child of the widget the engine was created in: hidden, and showing
+    // nothing, until showView(). The engine loads meanwhile.
     virtual QWidget *view() const = 0;
+    // Shows the view and the page in it; its window composes through OpenGL by now.
+    virtual void showView() = 0;
     // Starts loading a typed address; false when the engine cannot take it.
     virtual bool navigate(const QString &address) = 0;
     // Gives up the current load, as a browser's Stop does.
@@ -49,10 +53,15 @@ public:
     // ends, successfully or not.
     virtual std::unique_ptr<BrowserEngine> createEngine(QWidget *parent, AddressRule rule,
                                                         std::function<void()> loadFinished) = 0;
+
+    // Starts the engine's processes ahead of the first engine, on a hidden page that opens what
+    // `rule` allows and loads nothing from the network. The page lives as long as the object
+    // returned, unless the first engine takes it over as its own first page meanwhile.
+    virtual std::unique_ptr<QObject> warmUp(AddressRule rule) = 0;
 };
 
 } // namespace tk
 
 // The version changes with the interface: a plugin built against another one is not loaded.
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.2"
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.3"
 Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

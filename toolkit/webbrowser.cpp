@@ -7,6 +7,7 @@
 
 #include "address.h"
 #include "browserengine.h"
+#include "firstpaint.h"
 #include "run.h"
 #include "runtimeerror.h"
 
@@ -38,12 +39,19 @@ class EngineBrowser final : public WebBrowser
 public:
     EngineBrowser(QWidget *parent, BrowserEnginePlugin &plugin) : WebBrowser(parent)
     {
-        // Before the view moves in, which would otherwise replace the window's native window.
-        composeThroughOpenGL(this);
         m_engine = plugin.createEngine(this, {&isOpenable, &typedAddress},
                                        [this] { emit downloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
+        // The window's first frame is drawn as before, and the page loads meanwhile: composing
+        // through OpenGL and the view's own drawing set-up come after it (deliberate
+        // behaviour 12).
+        afterFirstPaint(this, this, [this] {
+            // Before the page's drawing moves into the view, which would otherwise replace the
+            // window's native window.
+            composeThroughOpenGL(this);
+            m_engine->showView();
+        });
     }
 
     // The engine goes while this control is still whole: its view never outlives it.
@@ -123,6 +131,7 @@ public:
 
     WebBrowser *create(QWidget *parent, Run &run) override
     {
+        m_created = true;
         const PluginLoad load = loadPlugin(m_directories);
         if (load.plugin)
             return new EngineBrowser(parent, *load.plugin);
@@ -134,11 +143,26 @@ public:
     void prepare() override
     {
         shareOpenGLContexts();
-        QTimer::singleShot(0, qApp, [directories = m_directories] { loadPlugin(directories); });
+        // Each in a pass of its own, so the user's events get in between: the libraries, then the
+        // engine's processes, for a browser yet to come (deliberate behaviour 12).
+        QTimer::singleShot(0, &m_later, [this] {
+            const PluginLoad load = loadPlugin(m_directories);
+            if (!load.plugin)
+                return;
+            QTimer::singleShot(0, &m_later, [this, plugin = load.plugin] {
+                if (!m_created && !m_warmUp)
+                    m_warmUp = plugin->warmUp({&isOpenable, &typedAddress});
+            });
+        });
     }
 
 private:
     const QStringList m_directories;
+    // The engine's processes started ahead, held for the run.
+    std::unique_ptr<QObject> m_warmUp;
+    bool m_created = false;
+    // What a later pass does for this factory; dropped with it.
+    QObject m_later;
 };
 
 class FunctionFactory final : public WebBrowserFactory

@@ -70,10 +70,13 @@ public:
     int requestCount(const QString &path) const { return int(m_requests.count(path)); }
     // Every request's head, in order: its request line and header lines.
     const QList<QByteArray> &requestHeads() const { return m_heads; }
+    // Every connection made, whether a request came on it or not (a connection opened ahead).
+    int connectionCount() const { return m_connections; }
     void forgetRequests()
     {
         m_requests.clear();
         m_heads.clear();
+        m_connections = 0;
     }
 
     // A port on 127.0.0.1 where nothing listens.
@@ -89,6 +92,7 @@ private:
     bool m_secure = false;
     QHash<QString, Page> m_pages;
     QStringList m_requests;
+    int m_connections = 0;
     QList<QByteArray> m_heads;
     QList<QPair<QString, QPointer<QTcpSocket>>> m_held;
 };

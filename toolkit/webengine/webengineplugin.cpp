@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
@@ -96,25 +97,74 @@ private:
     QElapsedTimer m_asked;
 };
 
+// The hidden page that starts the engine's processes (its browser side, GPU and network helpers,
+// a renderer) while the result window is read: it loads the engine's blank page, which needs no
+// network. Once that has loaded, the first browser takes it over as its first page, renderer and
+// all, so the store's page does not wait for a process to start.
+class WarmPage final : public QObject
+{
+public:
+    WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &))
+        : m_page(new GuardedPage(profile, isOpenable, m_allowance, this))
+    {
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_loaded = true; });
+        m_page->load(QUrl(QStringLiteral("about:blank")));
+    }
+
+    struct Taken
+    {
+        GuardedPage *page = nullptr; // null: a page of the browser's own
+        std::shared_ptr<tk::webengine::DialogAllowance> allowance;
+    };
+    // The page for a browser's first, once it has loaded; once. A page still starting up is
+    // dropped instead: the end of its load would look like the end of the browser's first.
+    Taken take()
+    {
+        if (!m_page || !m_loaded) {
+            delete m_page;
+            return {};
+        }
+        GuardedPage *page = m_page;
+        m_page = nullptr;
+        disconnect(page, nullptr, this, nullptr);
+        page->setParent(nullptr);
+        return {page, m_allowance};
+    }
+
+private:
+    std::shared_ptr<tk::webengine::DialogAllowance> m_allowance =
+        std::make_shared<tk::webengine::DialogAllowance>();
+    QPointer<GuardedPage> m_page; // a child of this
+    bool m_loaded = false;
+};
+
 class WebEngineBrowser final : public tk::BrowserEngine
 {
 public:
     WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile, tk::AddressRule rule,
-                     std::function<void()> loadFinished)
+                     std::function<void()> loadFinished, WarmPage::Taken warm)
         : m_view(std::make_unique<tk::webengine::GuardedView>(parent)), m_profile(profile),
           m_rule(rule), m_loadFinished(std::move(loadFinished))
     {
-        showFreshPage();
+        if (warm.page) {
+            m_dialogAllowance = std::move(warm.allowance);
+            warm.page->setParent(m_view.get());
+            // The blank page it started on is no page to go back to.
+            QObject::connect(
+                warm.page, &GuardedPage::loadEnded, &m_receiver,
+                [page = QPointer<GuardedPage>(warm.page)] {
+                    if (page)
+                        page->history()->clear();
+                },
+                Qt::SingleShotConnection);
+        }
+        // Hidden, and without a page, until its window composes through OpenGL.
+        m_view->hide();
+        showFreshPage(warm.page);
         m_startTimeout.setSingleShot(true);
         m_startTimeout.setInterval(kNavigationStartTimeoutMs);
         QObject::connect(&m_startTimeout, &QTimer::timeout, &m_receiver,
                          [this] { m_navigationPending = false; });
-        // From the start on, the page's own loading state tells. The view passes on the signals
-        // of whichever page it shows.
-        QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver,
-                         [this] { navigationTakenUp(); });
-        QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
-                         [this] { navigationTakenUp(); });
         m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
         QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
                          [this] { m_signOfLife.ask(m_page); });
@@ -135,6 +185,15 @@ public:
     }
 
     QWidget *view() const override { return m_view.get(); }
+
+    void showView() override
+    {
+        if (m_viewShown)
+            return;
+        m_viewShown = true;
+        m_view->setPage(m_page);
+        m_view->show();
+    }
 
     bool navigate(const QString &address) override
     {
@@ -165,8 +224,8 @@ public:
 
     QString locationName() const override
     {
-        const QString title = m_view->title();
-        return title.isEmpty() ? m_view->url().toString() : title;
+        const QString title = m_page->title();
+        return title.isEmpty() ? m_page->url().toString() : title;
     }
 
     bool busy() const override { return m_navigationPending || m_page->isBusy(); }
@@ -212,16 +271,27 @@ private:
         return nullptr;
     }
 
-    void showFreshPage()
+    // Shows `page`, a child of the view, or else a new one.
+    void showFreshPage(GuardedPage *page = nullptr)
     {
         QPointer<GuardedPage> previous = m_page;
-        m_page = new GuardedPage(m_profile, m_rule.isOpenable, m_dialogAllowance, m_view.get());
+        m_page =
+            page ? page
+                 : new GuardedPage(m_profile, m_rule.isOpenable, m_dialogAllowance, m_view.get());
         QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
             m_loadFinished();
             // After the window's own handling, which may give the page the keyboard.
             m_pageAnnouncement.start();
         });
-        m_view->setPage(m_page);
+        // From the start on, the page's own loading state tells.
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, &m_receiver,
+                         [this] { navigationTakenUp(); });
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, &m_receiver,
+                         [this] { navigationTakenUp(); });
+        if (m_viewShown)
+            m_view->setPage(m_page);
+        else
+            m_page->setVisible(true); // loads as the page shown, not one in the background
         m_signOfLife.reset();
         if (previous) {
             // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view,
@@ -259,6 +329,7 @@ private:
     QObject m_receiver;
     bool m_navigationPending = false;
     bool m_used = false;
+    bool m_viewShown = false;
 };
 
 // Readies the engine and the profile every page uses; the plugin does it once, on first use.
@@ -303,12 +374,28 @@ public:
     {
         if (!m_profile)
             m_profile = prepareProfile();
-        return std::make_unique<WebEngineBrowser>(parent, m_profile, rule, std::move(loadFinished));
+        WarmPage::Taken warm;
+        if (m_warmPage)
+            warm = m_warmPage->take();
+        m_warmPage = nullptr;
+        return std::make_unique<WebEngineBrowser>(parent, m_profile, rule, std::move(loadFinished),
+                                                  std::move(warm));
+    }
+
+    std::unique_ptr<QObject> warmUp(tk::AddressRule rule) override
+    {
+        if (!m_profile)
+            m_profile = prepareProfile();
+        auto warm = std::make_unique<WarmPage>(m_profile, rule.isOpenable);
+        m_warmPage = warm.get();
+        return warm;
     }
 
 private:
     // The engine's default profile, which lives as long as the process.
     QWebEngineProfile *m_profile = nullptr;
+    // Until the next engine takes it over, or whoever asked for it drops it.
+    QPointer<WarmPage> m_warmPage;
 };
 
 #include "webengineplugin.moc"
