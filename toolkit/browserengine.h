@@ -23,11 +23,8 @@ class BrowserEngine
 public:
     virtual ~BrowserEngine() = default;
 
-    // The engine's view, a child of the widget the engine was created in: hidden, and showing
-    // nothing, until showView(). The engine loads meanwhile.
+    // The engine's view, a child of the widget the engine was created in.
     virtual QWidget *view() const = 0;
-    // Shows the view and the page in it; its window composes through OpenGL by now.
-    virtual void showView() = 0;
     // Starts loading a typed address; false when the engine cannot take it.
     virtual bool navigate(const QString &address) = 0;
     // Gives up the current load, as a browser's Stop does.

@@ -39,19 +39,17 @@ class EngineBrowser final : public WebBrowser
 public:
     EngineBrowser(QWidget *parent, BrowserEnginePlugin &plugin) : WebBrowser(parent)
     {
+        // Before the view moves in, which would otherwise replace the window's native window.
+        composeThroughOpenGL(this);
         m_engine = plugin.createEngine(this, {&isOpenable, &typedAddress},
                                        [this] { emit downloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
-        // The window's first frame is drawn as before, and the page loads meanwhile: composing
-        // through OpenGL and the view's own drawing set-up come after it (deliberate
+        // The view's first show sets up its drawing through OpenGL, tens of milliseconds: the
+        // window's first frame does not wait for it, the page loads meanwhile (deliberate
         // behaviour 12).
-        afterFirstPaint(this, this, [this] {
-            // Before the page's drawing moves into the view, which would otherwise replace the
-            // window's native window.
-            composeThroughOpenGL(this);
-            m_engine->showView();
-        });
+        m_engine->view()->hide();
+        afterFirstPaint(this, this, [this] { m_engine->view()->show(); });
     }
 
     // The engine goes while this control is still whole: its view never outlives it.

@@ -158,13 +158,17 @@ public:
                 },
                 Qt::SingleShotConnection);
         }
-        // Hidden, and without a page, until its window composes through OpenGL.
-        m_view->hide();
         showFreshPage(warm.page);
         m_startTimeout.setSingleShot(true);
         m_startTimeout.setInterval(kNavigationStartTimeoutMs);
         QObject::connect(&m_startTimeout, &QTimer::timeout, &m_receiver,
                          [this] { m_navigationPending = false; });
+        // From the start on, the page's own loading state tells. The view passes on the signals
+        // of whichever page it shows.
+        QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver,
+                         [this] { navigationTakenUp(); });
+        QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
+                         [this] { navigationTakenUp(); });
         m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
         QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
                          [this] { m_signOfLife.ask(m_page); });
@@ -185,15 +189,6 @@ public:
     }
 
     QWidget *view() const override { return m_view.get(); }
-
-    void showView() override
-    {
-        if (m_viewShown)
-            return;
-        m_viewShown = true;
-        m_view->setPage(m_page);
-        m_view->show();
-    }
 
     bool navigate(const QString &address) override
     {
@@ -224,8 +219,8 @@ public:
 
     QString locationName() const override
     {
-        const QString title = m_page->title();
-        return title.isEmpty() ? m_page->url().toString() : title;
+        const QString title = m_view->title();
+        return title.isEmpty() ? m_view->url().toString() : title;
     }
 
     bool busy() const override { return m_navigationPending || m_page->isBusy(); }
@@ -283,15 +278,7 @@ private:
             // After the window's own handling, which may give the page the keyboard.
             m_pageAnnouncement.start();
         });
-        // From the start on, the page's own loading state tells.
-        QObject::connect(m_page, &QWebEnginePage::loadStarted, &m_receiver,
-                         [this] { navigationTakenUp(); });
-        QObject::connect(m_page, &QWebEnginePage::urlChanged, &m_receiver,
-                         [this] { navigationTakenUp(); });
-        if (m_viewShown)
-            m_view->setPage(m_page);
-        else
-            m_page->setVisible(true); // loads as the page shown, not one in the background
+        m_view->setPage(m_page);
         m_signOfLife.reset();
         if (previous) {
             // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view,
@@ -329,7 +316,6 @@ private:
     QObject m_receiver;
     bool m_navigationPending = false;
     bool m_used = false;
-    bool m_viewShown = false;
 };
 
 // Readies the engine and the profile every page uses; the plugin does it once, on first use.
