@@ -73,30 +73,22 @@ private slots:
         QTest::addColumn<State>("state");
         QTest::addColumn<StorePage>("store");
         QTest::addColumn<QString>("child"); // closed first, then the frame; empty: only the frame
-        // On the result window: closed once the engine's helpers run, rather than at once, while
-        // they are starting.
-        QTest::addColumn<bool>("helpersUp");
-        QTest::newRow("intro: the intro window")
-            << State::Intro << StorePage::Shown << QString() << false;
+        QTest::newRow("intro: the intro window") << State::Intro << StorePage::Shown << QString();
         for (State state : {State::FirstPage, State::SecondPage, State::Result, State::Store}) {
             const QByteArray at = stateName(state).toLatin1();
             QTest::addRow("%s: the %s", at.constData(), windowAt(state).role)
-                << state << StorePage::Shown << QString::fromLatin1(windowAt(state).name) << false;
+                << state << StorePage::Shown << QString::fromLatin1(windowAt(state).name);
             QTest::addRow("%s: the frame", at.constData())
-                << state << StorePage::Shown << QString() << false;
+                << state << StorePage::Shown << QString();
         }
-        QTest::newRow("result, the engine's helpers up: the result window")
-            << State::Result << StorePage::Shown << "Form4" << true;
-        QTest::newRow("result, the engine's helpers up: the frame")
-            << State::Result << StorePage::Shown << QString() << true;
         QTest::newRow("store mid-load: the browser window")
-            << State::Store << StorePage::MidLoad << "frmBrowser" << false;
+            << State::Store << StorePage::MidLoad << "frmBrowser";
         QTest::newRow("store mid-load: the frame")
-            << State::Store << StorePage::MidLoad << QString() << false;
+            << State::Store << StorePage::MidLoad << QString();
         QTest::newRow("store, its dialog up: the browser window")
-            << State::Store << StorePage::Dialog << "frmBrowser" << false;
+            << State::Store << StorePage::Dialog << "frmBrowser";
         QTest::newRow("store, its dialog up: the frame")
-            << State::Store << StorePage::Dialog << QString() << false;
+            << State::Store << StorePage::Dialog << QString();
     }
 
     void closing()
@@ -104,7 +96,6 @@ private slots:
         QFETCH(State, state);
         QFETCH(StorePage, store);
         QFETCH(QString, child);
-        QFETCH(bool, helpersUp);
         if (store == StorePage::MidLoad)
             m_server.setPage(storePath(), {200, storePage(), true});
         if (store == StorePage::Dialog)
@@ -122,11 +113,6 @@ private slots:
             m_desktop->requestClose(frame);
             expectEndWithStatusZero();
             return;
-        }
-        if (helpersUp) {
-            // Started while the result is read, and nothing asked of the store meanwhile.
-            QTRY_VERIFY_WITH_TIMEOUT(m_program->helpersRunning(), 60000);
-            QCOMPARE(m_server.connectionCount(), 0);
         }
         if (state >= State::Store) {
             QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));

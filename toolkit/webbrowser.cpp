@@ -7,7 +7,6 @@
 
 #include "address.h"
 #include "browserengine.h"
-#include "firstpaint.h"
 #include "run.h"
 #include "runtimeerror.h"
 
@@ -45,11 +44,6 @@ public:
                                        [this] { emit downloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
-        // The view's first show sets up its drawing through OpenGL, tens of milliseconds: the
-        // window's first frame does not wait for it, the page loads meanwhile (deliberate
-        // behaviour 12).
-        m_engine->view()->hide();
-        afterFirstPaint(this, this, [this] { m_engine->view()->show(); });
     }
 
     // The engine goes while this control is still whole: its view never outlives it.
