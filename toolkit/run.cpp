@@ -56,12 +56,17 @@ void Run::setBrowserFactory(std::unique_ptr<WebBrowserFactory> factory)
     m_browserPrepared = false;
 }
 
-WebBrowser *Run::createBrowser(QWidget *parent)
+WebBrowserFactory &Run::browserFactory()
 {
     if (!m_browserFactory)
         m_browserFactory = pluginBrowserFactory(
             webBrowserPluginDirectories(QCoreApplication::applicationDirPath()));
-    return m_browserFactory->create(parent, *this);
+    return *m_browserFactory;
+}
+
+WebBrowser *Run::createBrowser(QWidget *parent)
+{
+    return browserFactory().create(parent, *this);
 }
 
 void Run::prepareBrowser()
@@ -69,10 +74,7 @@ void Run::prepareBrowser()
     if (m_browserPrepared || !QCoreApplication::instance())
         return;
     m_browserPrepared = true;
-    if (!m_browserFactory)
-        m_browserFactory = pluginBrowserFactory(
-            webBrowserPluginDirectories(QCoreApplication::applicationDirPath()));
-    m_browserFactory->prepare();
+    browserFactory().prepare();
 }
 
 void Run::afterFirstPaint(QWidget *widget, std::function<void()> work)

@@ -64,6 +64,9 @@ public:
     void tellEngineFailure(QWidget *control, const QString &reason);
 
 private:
+    // The factory given, or the engine plugin in the program's own directories.
+    WebBrowserFactory &browserFactory();
+
     ErrorReporter m_errorReporter;
     bool m_ended = false;
     std::unique_ptr<WebBrowserFactory> m_browserFactory;
