@@ -32,6 +32,14 @@ namespace {
 // for an answer before a window goes.
 constexpr int kHoldMs = 60;
 
+// A widget that paints itself when repainted. Repainting the window alone paints nothing where
+// opaque children cover all of it, and then no frame is sent at all.
+QWidget *paintedPart(QWidget *window)
+{
+    QWidget *top = window->childAt(window->rect().center());
+    return top ? top : window;
+}
+
 // Paints `widget`'s window and returns once the answer to its frame is being held back: the window
 // is to go within the next kHoldMs.
 bool frameInFlight(QWidget *widget)
@@ -43,7 +51,7 @@ bool frameInFlight(QWidget *widget)
     while (!deadline.hasExpired()) {
         // Armed after the paint: a window composed through OpenGL waits in it for the answer to
         // its frame before.
-        widget->window()->repaint();
+        paintedPart(widget->window())->repaint();
         const int before = rosequill_frame_answers_held_so_far();
         rosequill_hold_frame_answers(kHoldMs);
         const QDeadlineTimer frame(500);
