@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 PageServer::PageServer(QObject *parent) : QObject(parent), m_server(new QTcpServer) {}
@@ -65,9 +67,21 @@ void PageServer::release(const QString &path)
 
 quint16 PageServer::refusedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort(); // closed again when the probe goes
+    // Bound but not listening, for as long as the process runs: connections are refused, and
+    // no other socket can take the port meanwhile, as any could once a probe had closed it (a
+    // server of a test beside this one, or the engine's own connection to itself).
+    static const quint16 port = [] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            qFatal("no port to refuse connections on");
+        return quint16(ntohs(address.sin_port));
+    }();
+    return port;
 }
 
 void PageServer::onNewConnection()

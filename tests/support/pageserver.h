@@ -79,7 +79,7 @@ public:
         m_connections = 0;
     }
 
-    // A port on 127.0.0.1 where nothing listens.
+    // A port on 127.0.0.1 that refuses connections, the same for the whole process.
     static quint16 refusedPort();
 
 private:
