@@ -11,6 +11,7 @@
 #include "app/commandline.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
+#include "toolkit/openglsharing.h"
 #include "toolkit/webbrowser.h"
 
 #include <QComboBox>
@@ -252,6 +253,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frame, kEngineWaitMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
+    }
+
+    // While the result is read, the frame draws through OpenGL in its own native window, so the
+    // browser window's first frame does not wait for OpenGL to be set up; not before.
+    void frameDrawsThroughOpenGLWhileTheResultIsRead()
+    {
+        QVERIFY(m_program->walkTo(State::SecondPage));
+        QWidget *frame = m_program->program->frame().container();
+        if (frame->windowHandle()->surfaceType() != QSurface::OpenGLSurface)
+            QSKIP("no OpenGL on this platform: the frame draws in software all along");
+        const WId native = frame->internalWinId();
+        QVERIFY(!tk::composesThroughOpenGL(frame));
+
+        QVERIFY(m_program->walkTo(State::Result));
+        QTRY_VERIFY_WITH_TIMEOUT(tk::composesThroughOpenGL(frame), kEngineWaitMs);
+        QCOMPARE(frame->internalWinId(), native);
+        QVERIFY(!m_program->program->peek(QStringLiteral("frmBrowser")));
+
+        BrowserWindow &window = open(m_server.url("/titled"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
+        QCOMPARE(frame->internalWinId(), native);
     }
 
     void altAMovesFocusFromThePageToTheBox()

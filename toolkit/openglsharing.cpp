@@ -76,10 +76,16 @@ void composeThroughOpenGL(QWidget *widget)
     const QWindow *window = topLevel->windowHandle();
     QBackingStore *store = topLevel->backingStore();
     if (!window || window->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle() ||
-        store->handle()->rhi())
+        composesThroughOpenGL(topLevel))
         return;
     store->handle()->setRhiConfig(
         QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
+}
+
+bool composesThroughOpenGL(const QWidget *widget)
+{
+    const QBackingStore *store = widget->window()->backingStore();
+    return store && store->handle() && store->handle()->rhi();
 }
 
 } // namespace tk

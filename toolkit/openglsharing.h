@@ -20,8 +20,12 @@ void shareOpenGLContexts();
 // another come, not maximized any more. The window still paints in software until then.
 void prepareForOpenGL(QWidget *topLevel);
 
-// Right before the engine's view moves into `widget`'s window: that window composes its contents
-// through OpenGL from now on, in the native window prepareForOpenGL() made ready for it.
+// Before the engine's view moves into `widget`'s window, at the latest right before: that window
+// composes its contents through OpenGL from its next frame on, in the native window
+// prepareForOpenGL() made ready for it.
 void composeThroughOpenGL(QWidget *widget);
+
+// Whether `widget`'s window has drawn a frame through OpenGL.
+bool composesThroughOpenGL(const QWidget *widget);
 
 } // namespace tk

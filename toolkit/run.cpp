@@ -69,12 +69,12 @@ WebBrowser *Run::createBrowser(QWidget *parent)
     return browserFactory().create(parent, *this);
 }
 
-void Run::prepareBrowser()
+void Run::prepareBrowser(QWidget *window)
 {
     if (m_browserPrepared || !QCoreApplication::instance())
         return;
     m_browserPrepared = true;
-    browserFactory().prepare();
+    browserFactory().prepare(window);
 }
 
 void Run::afterFirstPaint(QWidget *widget, std::function<void()> work)
@@ -84,7 +84,7 @@ void Run::afterFirstPaint(QWidget *widget, std::function<void()> work)
 
 void Run::prepareBrowserOncePainted(QWidget *widget)
 {
-    afterFirstPaint(widget, [this] { prepareBrowser(); });
+    afterFirstPaint(widget, [this, widget] { prepareBrowser(widget); });
 }
 
 void Run::setEngineFailureReporter(EngineFailureReporter reporter)

@@ -52,8 +52,9 @@ public:
     // (firstpaint.h); nothing once the run is over.
     void afterFirstPaint(QWidget *widget, std::function<void()> work);
 
-    // Readies the engine ahead of the first control; nothing twice.
-    void prepareBrowser();
+    // Readies the engine ahead of the first control, to be shown in `window`'s top-level;
+    // nothing twice.
+    void prepareBrowser(QWidget *window);
     // prepareBrowser() once `widget` has first been painted: a window that leads to the browser
     // is on screen, and the user has yet to read it (ARCHITECTURE.md, deliberate behaviour 12).
     void prepareBrowserOncePainted(QWidget *widget);

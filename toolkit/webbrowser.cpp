@@ -132,18 +132,28 @@ public:
         return browser;
     }
 
-    void prepare() override
+    void prepare(QWidget *window) override
     {
         shareOpenGLContexts();
-        // Each in a pass of its own, so the user's events get in between: the libraries, then the
-        // engine's processes, for a browser yet to come (deliberate behaviour 12).
-        QTimer::singleShot(0, &m_later, [this] {
+        // Each in a pass of its own, so the user's events get in between: the libraries, the
+        // engine's processes, then the window's switch to OpenGL, for a browser yet to come
+        // (deliberate behaviour 12).
+        QTimer::singleShot(0, &m_later, [this, window = QPointer<QWidget>(window)] {
             const PluginLoad load = loadPlugin(m_directories);
             if (!load.plugin)
                 return;
-            QTimer::singleShot(0, &m_later, [this, plugin = load.plugin] {
-                if (!m_created && !m_warmUp)
-                    m_warmUp = plugin->warmUp({&isOpenable, &typedAddress});
+            QTimer::singleShot(0, &m_later, [this, window, plugin = load.plugin] {
+                if (m_created || m_warmUp)
+                    return;
+                m_warmUp = plugin->warmUp({&isOpenable, &typedAddress});
+                QTimer::singleShot(0, &m_later, [window] {
+                    if (!window)
+                        return;
+                    // Drawn once through OpenGL now, so the browser window's first frame does not
+                    // wait for OpenGL to be set up.
+                    composeThroughOpenGL(window);
+                    window->window()->update();
+                });
             });
         });
     }

@@ -46,14 +46,15 @@ public:
     // A control, a child of `parent`; one that opens nothing where the engine is missing, after
     // the run has told the user why (Run::tellEngineFailure).
     virtual WebBrowser *create(QWidget *parent, Run &run) = 0;
-    // Readies what create() will need, so that the window that shows a control does not wait
-    // for it; nothing by default.
-    virtual void prepare() {}
+    // Readies what create() will need for a control in `window`'s top-level, so that the window
+    // that shows it does not wait for it; nothing by default.
+    virtual void prepare(QWidget *window) { Q_UNUSED(window); }
 };
 
 // The factory on the engine plugin, loaded from the first of `directories` that holds a working
-// one; for the plugin it readies OpenGL sharing at once and the plugin's libraries in a later
-// pass of the event loop, so the user's events get in between.
+// one; for the plugin it readies OpenGL sharing at once, then in later passes of the event loop,
+// so the user's events get in between, the plugin's libraries, the engine's processes and the
+// window's composing through OpenGL.
 std::unique_ptr<WebBrowserFactory> pluginBrowserFactory(QStringList directories);
 
 // A factory of stand-ins, for tests.
