@@ -623,7 +623,8 @@ private slots:
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/asking"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Asking page"), kEngineWaitMs);
-        clickPage(window);
+        // A picker asks nothing for a click the page never saw.
+        activatePage(window);
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answer, kEngineWaitMs);
         QVERIFY(!QTest::qWaitFor([] { return !openDialogs().isEmpty(); }, 1000));
         // And the frame still closes from its title bar.
