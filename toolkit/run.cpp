@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 namespace tk {
@@ -84,7 +85,8 @@ void Run::afterFirstPaint(QWidget *widget, std::function<void()> work)
 
 void Run::prepareBrowserOncePainted(QWidget *widget)
 {
-    afterFirstPaint(widget, [this, widget] { prepareBrowser(widget); });
+    // The window may be gone by the later pass: closed right after it was drawn.
+    afterFirstPaint(widget, [this, window = QPointer<QWidget>(widget)] { prepareBrowser(window); });
 }
 
 void Run::setEngineFailureReporter(EngineFailureReporter reporter)
