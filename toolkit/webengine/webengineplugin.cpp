@@ -358,26 +358,30 @@ public:
     std::unique_ptr<tk::BrowserEngine> createEngine(QWidget *parent, tk::AddressRule rule,
                                                     std::function<void()> loadFinished) override
     {
-        if (!m_profile)
-            m_profile = prepareProfile();
         WarmPage::Taken warm;
         if (m_warmPage)
             warm = m_warmPage->take();
         m_warmPage = nullptr;
-        return std::make_unique<WebEngineBrowser>(parent, m_profile, rule, std::move(loadFinished),
+        return std::make_unique<WebEngineBrowser>(parent, profile(), rule, std::move(loadFinished),
                                                   std::move(warm));
     }
 
     std::unique_ptr<QObject> warmUp(tk::AddressRule rule) override
     {
-        if (!m_profile)
-            m_profile = prepareProfile();
-        auto warm = std::make_unique<WarmPage>(m_profile, rule.isOpenable);
+        auto warm = std::make_unique<WarmPage>(profile(), rule.isOpenable);
         m_warmPage = warm.get();
         return warm;
     }
 
 private:
+    // Set up for the first page, warm or not.
+    QWebEngineProfile *profile()
+    {
+        if (!m_profile)
+            m_profile = prepareProfile();
+        return m_profile;
+    }
+
     // The engine's default profile, which lives as long as the process.
     QWebEngineProfile *m_profile = nullptr;
     // Until the next engine takes it over, or whoever asked for it drops it.
