@@ -13,7 +13,8 @@ its first question and answer, the state of an answer once chosen, the arrow key
 question, the result window with the score and rating the program's own scoring gives the
 chosen answers, the store's page by its title as it opens and its text by Orca's flat review,
 the browser window's address box with its label, and the page said again once Enter there has
-loaded it. The store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
+loaded it, told of as the focus by the page's new description, not by the one it replaced. The
+store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
 
 With --display wayland it runs inside tests/wayland/session.sh --xwayland: the program is a
 client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
@@ -35,6 +36,9 @@ import sys
 import tempfile
 import time
 
+from gi.repository import GLib
+
+import a11ysession
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
                          end_all_descendants, is_child_window, load_expected, make_plan, poll,
                          role, score_of, stop_process, walk)
@@ -85,11 +89,20 @@ exit 0
 
 STORE_TITLE = "Hollowbrook Gift Store"
 STORE_TEXT = "A dozen red roses for Valentine's Day."
+# Busy for a moment after each load, as a page with heavy scripts is: the engine describes the
+# page loaded again only once the moment is over, and until then still the page it replaces.
 STORE_PAGE = (f"<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><title>{STORE_TITLE}"
               f"</title></head><body><h1>Valentine specials</h1><p>{STORE_TEXT}</p>"
-              f"<p><a href='/'>More gifts</a></p></body></html>")
+              f"<p><a href='/'>More gifts</a></p><script>addEventListener('load', () => "
+              f"setTimeout(() => {{ const end = performance.now() + 600; "
+              f"while (performance.now() < end); }}, 0));</script></body></html>")
 # Orca's flat review, desktop layout: the next line (keypad 9).
 NEXT_LINE = "KP_Page_Up"
+
+
+def page_document(window):
+    """The document of the page the window shows."""
+    return next((acc for acc in walk(window) if role(acc) == "document web"), None)
 
 
 class Skip(Exception):
@@ -214,6 +227,38 @@ def focus_in(heard):
         if bare(utterance).endswith(" push button"):
             return Focus(button=bare(utterance)[:-len(" push button")])
     return None
+
+
+class FocusEvents:
+    """Every object the program says has gained the focus, as AT-SPI hands it to a client, with
+    its role as it was then (None for an object already gone)."""
+
+    EVENT = "object:state-changed:focused"
+
+    def __init__(self):
+        self.context = GLib.MainContext.default()
+        self.told = []
+        a11ysession.pyatspi.Registry.registerEventListener(self.on_event, self.EVENT)
+
+    def on_event(self, event):
+        if event.detail1:
+            try:
+                told_role = role(event.source)
+            except Exception:  # gone before its event was read
+                told_role = None
+            self.told.append((event.source, told_role))
+
+    def dispatch(self):
+        while self.context.iteration(False):
+            pass
+        return self
+
+    def documents(self):
+        return [source for source, told_role in self.dispatch().told
+                if told_role == "document web"]
+
+    def stop(self):
+        a11ysession.pyatspi.Registry.deregisterEventListener(self.on_event, self.EVENT)
 
 
 class Orca:
@@ -451,7 +496,7 @@ class ListeningWalk:
     def browser_window(self):
         """The store's page is said by its title as it opens, its text is read by flat review, the
         address box is read with its label, reached with Alt+A, and the page is said again once
-        Enter there has loaded it."""
+        Enter there has loaded it, and told of by its own description."""
         def window_of(acc):
             while acc is not None and not is_child_window(acc):
                 acc = acc.parent
@@ -481,9 +526,31 @@ class ListeningWalk:
                           lambda heard: [u for u in heard if bare(u).startswith(label)
                                          and "combo box" in u])
         self.log(f"frmBrowser: heard {heard}")
-        self.press("Return")
-        self.hear("the page loaded by Enter in the address box", said(STORE_TITLE))
-        self.log(f"frmBrowser: Enter, heard {self.speech.since(self.mark)}")
+        browser = window_of(focused)
+        former = page_document(browser)
+        events = FocusEvents()
+        try:
+            self.press("Return")
+            self.hear("the page loaded by Enter in the address box", said(STORE_TITLE))
+            self.log(f"frmBrowser: Enter, heard {self.speech.since(self.mark)}")
+
+            # The page told of is the page loaded, not the description of the page it replaced,
+            # which goes: a screen reader that reads that one a moment late says nothing.
+            def told_of_the_loaded_page():
+                current = page_document(browser)
+                told = events.documents()
+                return current is not None and current != former and told and told[-1] == current
+
+            try:
+                poll("the page loaded by Enter told of as the focus", told_of_the_loaded_page,
+                     SPEECH_TIMEOUT)
+            except Failure:
+                raise Failure(f"the program told of the documents "
+                              f"{[str(d) for d in events.documents()]} as the "
+                              f"focus after Enter; the page's is {page_document(browser)}, the "
+                              f"one it replaced {former}") from None
+        finally:
+            events.stop()
 
     def read_page_text(self):
         """Flat review, a line at a time, reaches the page's text."""

@@ -38,9 +38,14 @@ constexpr int kSignOfLifeIntervalMs = 500;
 constexpr int kUnresponsiveAfterMs = 1000;
 // How often and how long a screen reader's description of a page that has loaded is waited for:
 // half a minute at most, since on a slow machine the engine may describe a page seconds after
-// it loaded, and a page that is never described is never heard.
+// it loaded, and a page that is never described is never heard. A page loaded again is still
+// described for a moment by the page it replaces, whose description goes before a screen reader
+// can read it: the description told of last is taken for the new page only after a second, and
+// the one told of is watched a few seconds longer, in case it is replaced all the same.
 constexpr int kPageTreeWaitMs = 100;
 constexpr int kPageTreeWaits = 300;
+constexpr int kFormerPageWaits = 10;
+constexpr int kPageTreeWatches = 30;
 // A page with more frames than this takes long to leave, on a renderer that then keeps their
 // memory; the count stops there.
 constexpr int kHeavyPageFrames = 100;
@@ -230,26 +235,34 @@ private:
     // page to it: the engine itself says so of an element of the page, never of the page as a
     // whole, so a user would hear nothing of a page that has just opened. Tried a few times, as
     // the description arrives after the load.
+    void startAnnouncing()
+    {
+        m_announcementTries = 0;
+        m_lastAnnouncementTry = kPageTreeWaits;
+        m_announcedThisLoad = false;
+        m_pageAnnouncement.start();
+    }
+
     void announcePage()
     {
         if (!QAccessible::isActive() || !m_view->hasFocus() ||
-            ++m_announcementTries > kPageTreeWaits) {
-            stopAnnouncing();
+            ++m_announcementTries > m_lastAnnouncementTry) {
+            m_pageAnnouncement.stop();
             return;
         }
         QAccessibleInterface *document =
             describedPage(QAccessible::queryAccessibleInterface(m_view.get()));
         if (!document)
             return;
-        stopAnnouncing();
+        const QAccessible::Id page = QAccessible::uniqueId(document);
+        if (page == m_announcedPage &&
+            (m_announcedThisLoad || m_announcementTries <= kFormerPageWaits))
+            return;
+        m_announcedPage = page;
+        m_announcedThisLoad = true;
+        m_lastAnnouncementTry = m_announcementTries + kPageTreeWatches;
         QAccessibleEvent focus(document, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
-    }
-
-    void stopAnnouncing()
-    {
-        m_pageAnnouncement.stop();
-        m_announcementTries = 0;
     }
 
     // The page's document under the view's interface, once it has content; null before.
@@ -276,7 +289,7 @@ private:
         QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
             m_loadFinished();
             // After the window's own handling, which may give the page the keyboard.
-            m_pageAnnouncement.start();
+            startAnnouncing();
         });
         m_view->setPage(m_page);
         m_signOfLife.reset();
@@ -312,6 +325,9 @@ private:
     QTimer m_signOfLifeTimer;
     QTimer m_pageAnnouncement;
     int m_announcementTries = 0;
+    int m_lastAnnouncementTry = kPageTreeWaits;
+    QAccessible::Id m_announcedPage = 0; // the page's description told of last
+    bool m_announcedThisLoad = false;
     SignOfLife m_signOfLife;
     QObject m_receiver;
     bool m_navigationPending = false;
