@@ -656,7 +656,8 @@ private slots:
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/offering"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Offering page"), kEngineWaitMs);
-        clickPage(window);
+        // A page downloads nothing for a click it never saw.
+        activatePage(window);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/file"), downloads, kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), 1, kEngineWaitMs);
         QMessageBox *note = qobject_cast<QMessageBox *>(openDialogs().first());
