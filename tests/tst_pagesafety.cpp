@@ -656,8 +656,8 @@ private slots:
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/offering"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Offering page"), kEngineWaitMs);
-        // A page downloads nothing for a click it never saw.
-        activatePage(window);
+        // A page downloads nothing for a click it never saw, and everything for each it saw.
+        clickPageUntil(window, [&] { return m_server.requestCount("/file") > 0; });
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/file"), downloads, kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), 1, kEngineWaitMs);
         QMessageBox *note = qobject_cast<QMessageBox *>(openDialogs().first());
@@ -1076,6 +1076,19 @@ private:
             QTest::qWait(100);
         }
         QFAIL("the page never saw a click");
+    }
+
+    // Clicks the page until `answered` holds, giving each click its time: a page just loaded may
+    // drop a click, and a busy one may act on a click long after it was given, so a click tried
+    // again too soon would count twice.
+    static void clickPageUntil(BrowserWindow &window, const std::function<bool()> &answered)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickPage(window);
+            if (QTest::qWaitFor(answered, kEngineWaitMs / 3))
+                return;
+        }
+        QFAIL("the page never answered a click");
     }
 
     static bool hasBeenActive(QWebEnginePage *page)
