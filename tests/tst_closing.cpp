@@ -127,8 +127,10 @@ private slots:
             QCOMPARE(m_program->onlyWindow(), frame);
             if (store == StorePage::Dialog)
                 QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->windowsTitled(kPageDialog).isEmpty(), 60000);
-            QVERIFY2(m_program->helpersRunning(),
-                     "no web engine helper process in the program's session");
+            // The request may come before the engine's process for the page is up.
+            QTRY_VERIFY2_WITH_TIMEOUT(m_program->helpersRunning(),
+                                      "no web engine helper process in the program's session",
+                                      60000);
         }
 
         if (!child.isEmpty()) {
