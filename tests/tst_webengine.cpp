@@ -276,6 +276,35 @@ private slots:
         QCOMPARE(frame->internalWinId(), native);
     }
 
+    // The engine's view shows once the browser window has been drawn, the page loading
+    // meanwhile; a window that is not drawn at once gets its view when it is.
+    void theViewShowsOnceTheWindowIsDrawn_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("the frame on screen") << false;
+        QTest::newRow("the frame minimized as the browser opens") << true;
+    }
+
+    void theViewShowsOnceTheWindowIsDrawn()
+    {
+        QFETCH(bool, minimized);
+        QVERIFY(m_program->walkTo(State::Result));
+        QWidget *frame = m_program->program->frame().container();
+        if (minimized) {
+            frame->showMinimized();
+            QTRY_VERIFY_WITH_TIMEOUT(frame->isMinimized(), kEngineWaitMs);
+        }
+        BrowserWindow &window = open(m_server.url("/titled"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
+        auto *view = window.webBrowser()->findChild<QWebEngineView *>();
+        QVERIFY(view);
+        if (minimized)
+            frame->showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), kEngineWaitMs);
+        QCOMPARE(view->geometry(), QRect(QPoint(0, 0), window.webBrowser()->size()));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     void altAMovesFocusFromThePageToTheBox()
     {
         BrowserWindow &window = open(m_server.url("/titled"));

@@ -9,6 +9,7 @@
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
+#include <QtWidgets/private/qwidget_p.h>
 #include <qpa/qplatformbackingstore.h>
 
 #include <memory>
@@ -80,12 +81,19 @@ void composeThroughOpenGL(QWidget *widget)
         return;
     store->handle()->setRhiConfig(
         QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
+    // Qt's widgets flush a window through its backing store's OpenGL only once it holds an
+    // OpenGL widget; until then its frames would still go out in software, and the first frame
+    // with the view would be the first through OpenGL, setting up its drawing then.
+    if (store->handle()->rhi())
+        QWidgetPrivate::get(topLevel)->usesRhiFlush = true;
 }
 
 bool composesThroughOpenGL(const QWidget *widget)
 {
-    const QBackingStore *store = widget->window()->backingStore();
-    return store && store->handle() && store->handle()->rhi();
+    const QWidget *topLevel = widget->window();
+    const QBackingStore *store = topLevel->backingStore();
+    return store && store->handle() && store->handle()->rhi() &&
+           QWidgetPrivate::get(topLevel)->usesRhiFlush;
 }
 
 } // namespace tk

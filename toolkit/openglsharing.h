@@ -25,7 +25,7 @@ void prepareForOpenGL(QWidget *topLevel);
 // prepareForOpenGL() made ready for it.
 void composeThroughOpenGL(QWidget *widget);
 
-// Whether `widget`'s window has drawn a frame through OpenGL.
+// Whether `widget`'s window composes its frames through OpenGL.
 bool composesThroughOpenGL(const QWidget *widget);
 
 } // namespace tk

@@ -7,12 +7,14 @@
 
 #include "address.h"
 #include "browserengine.h"
+#include "firstpaint.h"
 #include "run.h"
 #include "runtimeerror.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QResizeEvent>
@@ -44,6 +46,11 @@ public:
                                        [this] { emit downloadComplete(); });
         setFocusProxy(m_engine->view());
         setFocusPolicy(Qt::StrongFocus);
+        // The view sets up its own drawing on its first show, tens of milliseconds; it comes a
+        // pass after the window's first frame, so the click that opened the window does not
+        // wait for it (ARCHITECTURE.md, deliberate behaviour 12).
+        m_engine->view()->hide();
+        afterFirstPaint(this, this, [this] { m_engine->view()->show(); });
     }
 
     // The engine goes while this control is still whole: its view never outlives it.
@@ -64,6 +71,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         m_engine->view()->setGeometry(QRect(QPoint(0, 0), event->size()));
+    }
+
+    // Until the view shows: the white of the engine's pages before they have drawn anything.
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_engine->view()->isVisible())
+            QPainter(this).fillRect(rect(), Qt::white);
     }
 
 private:
