@@ -233,11 +233,12 @@ Measured loadAndPeak(const Run &run, const std::string &who)
     const bool program = who.rfind("program", 0) == 0;
     const auto click =
         tree && program ? bench::reportedNumbers(run.lines, "click", 1, &why) : std::nullopt;
+    const auto view = click ? bench::reportedNumbers(run.lines, "view", 1, &why) : std::nullopt;
     const auto resultTree =
-        click ? bench::reportedNumbers(run.lines, "tree-result", 1, &why) : std::nullopt;
+        view ? bench::reportedNumbers(run.lines, "tree-result", 1, &why) : std::nullopt;
     if (!run.failure.empty())
         measured.failure = run.failure;
-    else if (!load || !peak || !tree || (program && (!click || !resultTree)))
+    else if (!load || !peak || !tree || (program && (!click || !view || !resultTree)))
         measured.failure = why;
     else if ((*load)[1] != 1)
         measured.failure = "the page did not load";
@@ -251,6 +252,7 @@ Measured loadAndPeak(const Run &run, const std::string &who)
     if (measured.failure.empty() && program) {
         measured.values.emplace_back("click ms", (*click)[0] / 1e6);
         measured.values.emplace_back("result tree MiB", (*resultTree)[0] / 1024.0);
+        measured.values.emplace_back("view ms", (*view)[0] / 1e6);
     }
     logLine("store page %s: %s; %s", who.c_str(), outcome(measured).c_str(),
             usageText(run).c_str());
@@ -335,9 +337,14 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     // The click at the result's first frame, before anything has been readied.
     Row hurriedClick{"  reference: that click to next frame", "ms", kFrameMs, true, false};
     hurriedClick.program = pairs.column("program hurried click ms");
+    // The engine's view shows a pass after the window's first frame.
+    Row viewFrame{"  reference: that click to the view shown", "ms", kFrameMs, true, false};
+    viewFrame.program = pairs.column("program view ms");
     time.valid = memory.valid = hurried.valid = tree.valid = resultTree.valid = click.valid =
-        hurriedClick.valid = pairs.complete;
+        hurriedClick.valid = viewFrame.valid = pairs.complete;
     rows.push_back(click);
+    if (options.reference)
+        rows.push_back(viewFrame);
     if (options.reference)
         rows.push_back(hurriedClick);
     rows.push_back(time);
