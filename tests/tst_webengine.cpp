@@ -14,6 +14,7 @@
 #include "toolkit/openglsharing.h"
 #include "toolkit/webbrowser.h"
 
+#include <QBackingStore>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <qpa/qplatformbackingstore.h>
 
 #include <unistd.h>
 
@@ -255,8 +257,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.addressBox()->hasFocus(), kEngineWaitMs);
     }
 
-    // While the result is read, the frame draws through OpenGL in its own native window, so the
-    // browser window's first frame does not wait for OpenGL to be set up; not before.
+    // While the result is read, the frame sets up its drawing through OpenGL in its own native
+    // window, so the browser window's first frame does not wait for that; not before. It goes on
+    // in software until the browser comes.
     void frameDrawsThroughOpenGLWhileTheResultIsRead()
     {
         QVERIFY(m_program->walkTo(State::SecondPage));
@@ -264,15 +267,18 @@ private slots:
         if (frame->windowHandle()->surfaceType() != QSurface::OpenGLSurface)
             QSKIP("no OpenGL on this platform: the frame draws in software all along");
         const WId native = frame->internalWinId();
-        QVERIFY(!tk::composesThroughOpenGL(frame));
+        const auto openGLReady = [frame] { return frame->backingStore()->handle()->rhi(); };
+        QVERIFY(!openGLReady());
 
         QVERIFY(m_program->walkTo(State::Result));
-        QTRY_VERIFY_WITH_TIMEOUT(tk::composesThroughOpenGL(frame), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(openGLReady(), kEngineWaitMs);
+        QVERIFY(!tk::composesThroughOpenGL(frame));
         QCOMPARE(frame->internalWinId(), native);
         QVERIFY(!m_program->program->peek(QStringLiteral("frmBrowser")));
 
         BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
+        QVERIFY(tk::composesThroughOpenGL(frame));
         QCOMPARE(frame->internalWinId(), native);
     }
 

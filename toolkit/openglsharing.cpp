@@ -79,13 +79,25 @@ void composeThroughOpenGL(QWidget *widget)
     if (!window || window->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle() ||
         composesThroughOpenGL(topLevel))
         return;
-    store->handle()->setRhiConfig(
-        QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
+    if (!store->handle()->rhi())
+        store->handle()->setRhiConfig(
+            QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
     // Qt's widgets flush a window through its backing store's OpenGL only once it holds an
-    // OpenGL widget; until then its frames would still go out in software, and the first frame
-    // with the view would be the first through OpenGL, setting up its drawing then.
+    // OpenGL widget; until then its frames would still go out in software.
     if (store->handle()->rhi())
         QWidgetPrivate::get(topLevel)->usesRhiFlush = true;
+}
+
+void drawOnceThroughOpenGL(QWidget *widget)
+{
+    QWidget *topLevel = widget->window();
+    if (composesThroughOpenGL(topLevel))
+        return;
+    composeThroughOpenGL(topLevel);
+    if (!composesThroughOpenGL(topLevel))
+        return;
+    topLevel->repaint();
+    QWidgetPrivate::get(topLevel)->usesRhiFlush = false;
 }
 
 bool composesThroughOpenGL(const QWidget *widget)

@@ -25,6 +25,11 @@ void prepareForOpenGL(QWidget *topLevel);
 // prepareForOpenGL() made ready for it.
 void composeThroughOpenGL(QWidget *widget);
 
+// Where the window is on screen and not yet composed through OpenGL: draws one frame of it that
+// way now, which sets up that composition (its pipelines, the driver's shaders for them), and
+// goes on in software. The first frame composeThroughOpenGL() brings then does not wait for that.
+void drawOnceThroughOpenGL(QWidget *widget);
+
 // Whether `widget`'s window composes its frames through OpenGL.
 bool composesThroughOpenGL(const QWidget *widget);
 

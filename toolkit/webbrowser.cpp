@@ -150,8 +150,8 @@ public:
     {
         shareOpenGLContexts();
         // Each in a pass of its own, so the user's events get in between: the libraries, the
-        // engine's processes, then the window's switch to OpenGL, for a browser yet to come
-        // (deliberate behaviour 12).
+        // engine's processes, then a frame of the window through OpenGL, for a browser yet to
+        // come (deliberate behaviour 12).
         QTimer::singleShot(0, &m_later, [this, window = QPointer<QWidget>(window)] {
             const PluginLoad load = loadPlugin(m_directories);
             if (!load.plugin)
@@ -163,10 +163,9 @@ public:
                 QTimer::singleShot(0, &m_later, [window] {
                     if (!window)
                         return;
-                    // Drawn once through OpenGL now, so the browser window's first frame does not
-                    // wait for OpenGL to be set up.
-                    composeThroughOpenGL(window);
-                    window->window()->update();
+                    // So that the browser window's first frame does not wait for OpenGL to be
+                    // set up.
+                    drawOnceThroughOpenGL(window);
                 });
             });
         });
