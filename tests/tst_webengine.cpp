@@ -283,23 +283,27 @@ private slots:
     }
 
     // The engine's view shows once the browser window has been drawn, the page loading
-    // meanwhile; a window that is not drawn at once gets its view when it is.
+    // meanwhile; a window that is not drawn at once gets its view when it is, and a result window
+    // read while the frame is not on screen readies the engine whenever it is drawn.
     void theViewShowsOnceTheWindowIsDrawn_data()
     {
-        QTest::addColumn<bool>("minimized");
-        QTest::newRow("the frame on screen") << false;
-        QTest::newRow("the frame minimized as the browser opens") << true;
+        QTest::addColumn<State>("minimizedFrom"); // the frame minimized from there on
+        QTest::newRow("the frame on screen") << State::Store;
+        QTest::newRow("the frame minimized as the browser opens") << State::Result;
+        QTest::newRow("the frame minimized while the result is read") << State::SecondPage;
     }
 
     void theViewShowsOnceTheWindowIsDrawn()
     {
-        QFETCH(bool, minimized);
-        QVERIFY(m_program->walkTo(State::Result));
+        QFETCH(State, minimizedFrom);
+        const bool minimized = minimizedFrom != State::Store;
+        QVERIFY(m_program->walkTo(minimized ? minimizedFrom : State::Result));
         QWidget *frame = m_program->program->frame().container();
         if (minimized) {
             frame->showMinimized();
             QTRY_VERIFY_WITH_TIMEOUT(frame->isMinimized(), kEngineWaitMs);
         }
+        QVERIFY(m_program->walkTo(State::Result));
         BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         auto *view = window.webBrowser()->findChild<QWebEngineView *>();
