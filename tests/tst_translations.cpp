@@ -113,7 +113,9 @@ int runSession(int &argc, char **argv)
             }
             tk::WebBrowser *browser = program.browser().webBrowser();
             const QDeadlineTimer deadline(kEngineWaitMs);
-            while (browser->isBusy() && !deadline.hasExpired())
+            // Until the caption has followed the load's end too: the window polls for it.
+            while ((browser->isBusy() || program.browser().busyTimer()->isActive()) &&
+                   !deadline.hasExpired())
                 QTest::qWait(20);
             auto *view = browser->findChild<QWebEngineView *>();
             seen << QStringLiteral("engine.copy=") +
