@@ -27,6 +27,15 @@ public:
     void arm(std::function<QWidget *()> target)
     {
         m_target = std::move(target);
+        m_condition = nullptr;
+        m_painted = false;
+        m_doneAt = -1;
+    }
+    // Waits for the first frame after which `condition` holds, whatever it paints.
+    void armUntil(std::function<bool()> condition)
+    {
+        m_target = nullptr;
+        m_condition = std::move(condition);
         m_painted = false;
         m_doneAt = -1;
     }
@@ -37,11 +46,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_target || done())
+        if ((!m_target && !m_condition) || done())
             return false;
         switch (event->type()) {
         case QEvent::Paint:
-            if (watched->isWidgetType() && isTarget(static_cast<QWidget *>(watched)))
+            if (m_target && watched->isWidgetType() && isTarget(static_cast<QWidget *>(watched)))
                 m_painted = true;
             return false;
         case QEvent::Expose:
@@ -51,7 +60,7 @@ protected:
             m_inSync = true;
             watched->event(event);
             m_inSync = false;
-            if (m_painted)
+            if (m_painted || (m_condition && m_condition()))
                 m_doneAt = now();
             return true;
         default:
@@ -68,6 +77,7 @@ private:
 
     QElapsedTimer m_clock;
     std::function<QWidget *()> m_target;
+    std::function<bool()> m_condition;
     bool m_painted = false;
     bool m_inSync = false;
     qint64 m_doneAt = -1;

@@ -343,10 +343,10 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     time.valid = memory.valid = hurried.valid = tree.valid = resultTree.valid = click.valid =
         hurriedClick.valid = viewFrame.valid = pairs.complete;
     rows.push_back(click);
-    if (options.reference)
+    if (options.reference) {
         rows.push_back(viewFrame);
-    if (options.reference)
         rows.push_back(hurriedClick);
+    }
     rows.push_back(time);
     if (options.reference)
         rows.push_back(hurried);

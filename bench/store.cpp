@@ -24,52 +24,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-// The first frame that goes out with the engine's view shown in the browser window, which shows
-// it a pass after the window's own first frame. Timed on the frame watch's clock, as that watch
-// times a frame: the sync of an Expose or UpdateRequest run here, the time taken after it.
-class ViewFrameWatch final : public QObject
-{
-public:
-    ViewFrameWatch(const FrameWatch &clock, std::function<QWidget *()> window)
-        : m_clock(clock), m_window(std::move(window))
-    {}
-    bool done() const { return m_doneAt >= 0; }
-    qint64 doneAt() const { return m_doneAt; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (done() || m_inSync ||
-            (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest))
-            return false;
-        m_inSync = true;
-        watched->event(event);
-        m_inSync = false;
-        if (viewShown())
-            m_doneAt = m_clock.now();
-        return true;
-    }
-
-private:
-    bool viewShown() const
-    {
-        const QWidget *window = m_window();
-        if (!window)
-            return false;
-        const QList<QWidget *> widgets = window->findChildren<QWidget *>();
-        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget *widget) {
-            return widget->inherits("QWebEngineView") && widget->isVisible();
-        });
-    }
-
-    const FrameWatch &m_clock;
-    const std::function<QWidget *()> m_window;
-    bool m_inSync = false;
-    qint64 m_doneAt = -1;
-};
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -120,19 +74,28 @@ int main(int argc, char *argv[])
     watch.arm(bench::containerOf(windows, "frmBrowser"));
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
-    // Watched from the window's first frame on, which goes out before the view shows.
-    ViewFrameWatch viewWatch(watch, bench::containerOf(windows, "frmBrowser"));
-    if (bench::waitFor([&] { return watch.done(); }, 60000))
-        app.installEventFilter(&viewWatch);
-    if (!bench::waitFor([&] { return downloaded >= 0 && watch.done() && viewWatch.done(); },
-                        60000)) {
-        std::fprintf(stderr, "store: no downloadComplete, or no frame of the browser window or "
-                             "of its view\n");
+    if (!bench::waitFor([&] { return watch.done(); }, 60000)) {
+        std::fprintf(stderr, "store: no frame of the browser window\n");
+        return 1;
+    }
+    const qint64 windowFrame = watch.doneAt();
+    // The view shows a pass after the window's first frame.
+    const auto window = bench::containerOf(windows, "frmBrowser");
+    watch.armUntil([&window] {
+        const QWidget *container = window();
+        const QList<QWidget *> widgets =
+            container ? container->findChildren<QWidget *>() : QList<QWidget *>();
+        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget *widget) {
+            return widget->inherits("QWebEngineView") && widget->isVisible();
+        });
+    });
+    if (!bench::waitFor([&] { return downloaded >= 0 && watch.done(); }, 60000)) {
+        std::fprintf(stderr, "store: no downloadComplete, or no frame with the engine's view\n");
         return 1;
     }
     bench::report("load %lld 1\n", static_cast<long long>(downloaded - clicked));
-    bench::report("click %lld\n", static_cast<long long>(watch.doneAt() - clicked));
-    bench::report("view %lld\n", static_cast<long long>(viewWatch.doneAt() - clicked));
+    bench::report("click %lld\n", static_cast<long long>(windowFrame - clicked));
+    bench::report("view %lld\n", static_cast<long long>(watch.doneAt() - clicked));
     bool shown = false;
     QTimer::singleShot(bench::kShownMs, &app, [&] { shown = true; });
     bench::waitFor([&] { return shown; }, bench::kShownMs + 10000);
