@@ -1,5 +1,5 @@
 /* XPM */
-static const char *const heart_32_xpm[] = {
+static constexpr const char *heart_32_xpm[] = {
 "32 32 3 1",
 "  c None",
 "r c #FF0000",
@@ -38,7 +38,7 @@ static const char *const heart_32_xpm[] = {
 "                                "
 };
 /* XPM */
-static const char *const heart_16_xpm[] = {
+static constexpr const char *heart_16_xpm[] = {
 "16 16 3 1",
 "  c None",
 "r c #FF0000",

@@ -4,6 +4,7 @@
 // The toolkit layer's pure parts: twips conversion, fonts, the run-time error report, the heart
 // icon.
 #include "resources/heart.h"
+#include "resources/heart.xpm.h"
 #include "toolkit/fonts.h"
 #include "toolkit/run.h"
 #include "toolkit/runtimeerror.h"
@@ -135,6 +136,10 @@ private slots:
         QFETCH(int, size);
         const QImage image = rq::heartImage(size);
         QCOMPARE(image.size(), QSize(size, size));
+        // The program decodes the XPM text itself: it must read it as Qt's XPM reader does.
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
+                 QImage(size == 16 ? heart_16_xpm : heart_32_xpm)
+                     .convertToFormat(QImage::Format_ARGB32));
         const QRgb red = qRgb(255, 0, 0), grey = qRgb(128, 128, 128);
         int redCount = 0, greyCount = 0;
         for (int y = 0; y < size; ++y) {
