@@ -195,27 +195,37 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
                           const Addresses &builtIn)
 {
     StartOptions result;
-    const QString program = programName(arguments);
-    QCommandLineParser parser;
-    addOptions(parser);
     const auto end = [&result](int status, const QString &out, const QString &error) {
         result.ending = ending(status, out, error);
         return result;
     };
-
-    // Only Qt knows its own options, and only once the application exists: here an option or
-    // an argument that is not ours may be Qt's, and is left for optionsLeftOver().
-    if (!parser.parse(arguments) &&
-        !parser.parse(withoutOptions(arguments, parser.unknownOptionNames())))
-        return end(kUsageExitStatus, {}, parser.errorText() + '\n' + usage(parser, program, files));
-    // In Qt's order, and whatever the settings files say. --help-all waits for the application,
-    // which alone knows Qt's options.
-    if (parser.isSet(QStringLiteral("version")))
-        return end(0, productName() + ' ' + QString::fromLatin1(version::kVersionText) + '\n', {});
-    if (parser.isSet(QStringLiteral("help")))
-        return end(0, usage(parser, program, files), {});
-    if (parser.isSet(QStringLiteral("help-all")))
-        return result;
+    std::optional<QString> storeGiven, makerGiven;
+    // A start with nothing after the program's name, as from the desktop's menu, has nothing to
+    // parse: the parser is not even made (docs/ARCHITECTURE.md, deliberate behaviour 38).
+    if (arguments.size() > 1) {
+        const QString program = programName(arguments);
+        QCommandLineParser parser;
+        addOptions(parser);
+        // Only Qt knows its own options, and only once the application exists: here an option
+        // or an argument that is not ours may be Qt's, and is left for optionsLeftOver().
+        if (!parser.parse(arguments) &&
+            !parser.parse(withoutOptions(arguments, parser.unknownOptionNames())))
+            return end(kUsageExitStatus, {},
+                       parser.errorText() + '\n' + usage(parser, program, files));
+        // In Qt's order, and whatever the settings files say. --help-all waits for the
+        // application, which alone knows Qt's options.
+        if (parser.isSet(QStringLiteral("version")))
+            return end(0, productName() + ' ' + QString::fromLatin1(version::kVersionText) + '\n',
+                       {});
+        if (parser.isSet(QStringLiteral("help")))
+            return end(0, usage(parser, program, files), {});
+        if (parser.isSet(QStringLiteral("help-all")))
+            return result;
+        if (parser.isSet(kStoreOption))
+            storeGiven = parser.value(kStoreOption);
+        if (parser.isSet(kMakerOption))
+            makerGiven = parser.value(kMakerOption);
+    }
 
     Setting store{builtIn.store, QStringLiteral("the build-time default")};
     Setting maker{builtIn.maker, QStringLiteral("the build-time default")};
@@ -224,10 +234,10 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
         if (const QString problem = readSettingsFile(*file, store, maker); !problem.isEmpty())
             return end(kUsageExitStatus, {}, problem + '\n');
     }
-    if (parser.isSet(kStoreOption))
-        store = {parser.value(kStoreOption).trimmed(), QStringLiteral("--store-address")};
-    if (parser.isSet(kMakerOption))
-        maker = {parser.value(kMakerOption).trimmed(), QStringLiteral("--maker-address")};
+    if (storeGiven)
+        store = {storeGiven->trimmed(), QStringLiteral("--store-address")};
+    if (makerGiven)
+        maker = {makerGiven->trimmed(), QStringLiteral("--maker-address")};
 
     for (const QString &problem : {storeProblem(store), makerProblem(maker)}) {
         if (!problem.isEmpty())
@@ -239,6 +249,8 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
 
 std::optional<Ending> optionsLeftOver(const QStringList &arguments, const QStringList &files)
 {
+    if (arguments.size() <= 1)
+        return std::nullopt;
     const QString program = programName(arguments);
     QCommandLineParser parser;
     addOptions(parser);
