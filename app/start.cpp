@@ -94,7 +94,6 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // QApplication has taken its own options out: what is left must be ours.
     if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))
         return end(*ending);
-    fontConfiguration.applicationCreated();
     applyIdentity();
     tk::registerFontSubstitutes();
     loadQtTranslations(app);
@@ -119,7 +118,6 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // A web page whose dialog was open as its window closed goes only once that dialog's call
     // has returned, which may be as the event loop ends: still before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fontConfiguration.wait();
     return status;
 }
 

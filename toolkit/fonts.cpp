@@ -3,10 +3,7 @@
 
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
-
-#include <utility>
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,33 +26,15 @@ void registerFontSubstitutes()
 }
 
 FontConfigurationPreload::FontConfigurationPreload()
+    // Safe to race with the GUI thread: fontconfig keeps whichever configuration is loaded
+    // first.
+    : m_thread([] { FcInit(); })
 {
-    // Both steps are safe to race with the GUI thread: fontconfig keeps whichever configuration
-    // is loaded first, and Qt's font database locks itself.
-    m_thread = std::thread([application = m_application.get_future()]() mutable {
-        FcInit();
-        if (application.get())
-            QFontDatabase::families();
-    });
-}
-
-void FontConfigurationPreload::applicationCreated()
-{
-    if (!std::exchange(m_announced, true))
-        m_application.set_value(true);
-}
-
-void FontConfigurationPreload::wait()
-{
-    if (!std::exchange(m_announced, true))
-        m_application.set_value(false);
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 FontConfigurationPreload::~FontConfigurationPreload()
 {
-    wait();
+    m_thread.join();
 }
 
 } // namespace tk

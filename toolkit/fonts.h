@@ -5,7 +5,6 @@
 
 #include <QFont>
 
-#include <future>
 #include <thread>
 
 namespace tk {
@@ -28,8 +27,11 @@ QFont toQFont(const FontSpec &definition);
 void registerFontSubstitutes();
 
 // Reads the system's font configuration on a second thread while the application connects to the
-// display and builds the first window, then fills Qt's font database there once the application
-// exists, so the first text drawn does not wait for either. Waits for the thread when destroyed.
+// display and builds the first window, so the first text drawn does not wait for it. Qt's font
+// database is still filled on the GUI thread, where the first text needs it: filled on the
+// second thread, it lay in that thread's own heap, 90 KiB more at the first frame for a
+// few milliseconds (docs/ARCHITECTURE.md, deliberate behaviour 38). Waits for the thread when
+// destroyed.
 class FontConfigurationPreload
 {
 public:
@@ -38,14 +40,7 @@ public:
     FontConfigurationPreload(const FontConfigurationPreload &) = delete;
     FontConfigurationPreload &operator=(const FontConfigurationPreload &) = delete;
 
-    // Call once the QGuiApplication exists.
-    void applicationCreated();
-    // Call before the QGuiApplication goes: the thread may still be using its font database.
-    void wait();
-
 private:
-    std::promise<bool> m_application;
-    bool m_announced = false;
     std::thread m_thread;
 };
 
