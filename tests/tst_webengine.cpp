@@ -156,22 +156,34 @@ private slots:
 
     void navigationsThatLoadNothingEndBusy_data()
     {
+        QTest::addColumn<bool>("afterAPage");
         QTest::addColumn<QString>("address");
-        QTest::newRow("a jump within the page") << m_server.url("/titled#part");
-        QTest::newRow("a host the engine cannot parse") << QStringLiteral("http://256.1.1.1/");
+        QTest::addColumn<QString>("name"); // what the browser is named by once no longer busy
+        const QString unparsable = QStringLiteral("http://256.1.1.1/");
+        QTest::newRow("a jump within the page")
+            << true << m_server.url("/titled#part") << QStringLiteral("Titled page");
+        QTest::newRow("a host the engine cannot parse")
+            << true << unparsable << QStringLiteral("Titled page");
+        // The engine never takes this one up, as on a busy machine it may take one up only
+        // after the wait for the start: the page has no address of its own meanwhile.
+        QTest::newRow("a host the engine cannot parse, as the first address") << false << unparsable << unparsable;
     }
 
     void navigationsThatLoadNothingEndBusy()
     {
+        QFETCH(bool, afterAPage);
         QFETCH(QString, address);
+        QFETCH(QString, name);
         tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
-        browser->navigate(m_server.url("/titled"));
-        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
+        if (afterAPage) {
+            QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+            browser->navigate(m_server.url("/titled"));
+            QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
+        }
         browser->navigate(address);
         QVERIFY(browser->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), kEngineWaitMs);
-        QCOMPARE(browser->locationName(), QStringLiteral("Titled page"));
+        QCOMPARE(browser->locationName(), name);
     }
 
     // The browser window on it.

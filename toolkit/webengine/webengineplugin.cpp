@@ -207,6 +207,7 @@ public:
             (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))
             showFreshPage();
         m_used = true;
+        m_asked = url;
         m_page->userAskedForAnAddress();
         // The page reports no loading until the engine has taken the navigation up.
         m_navigationPending = true;
@@ -224,6 +225,12 @@ public:
 
     QString locationName() const override
     {
+        // Until the engine takes the navigation up, a page shown afresh has no address of the
+        // user's (none, or the engine's blank page it started on): on a busy machine that can
+        // outlast the wait for the start (deliberate behaviour 8), and the window would show a
+        // blank name. The address asked for names it meanwhile.
+        if (!m_pageTakenUp && !m_asked.isEmpty())
+            return m_asked.toString();
         const QString title = m_view->title();
         return title.isEmpty() ? m_view->url().toString() : title;
     }
@@ -292,6 +299,7 @@ private:
             startAnnouncing();
         });
         m_view->setPage(m_page);
+        m_pageTakenUp = false;
         m_signOfLife.reset();
         if (previous) {
             // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view,
@@ -307,6 +315,7 @@ private:
 
     void navigationTakenUp()
     {
+        m_pageTakenUp = true;
         m_navigationPending = false;
         m_startTimeout.stop();
     }
@@ -332,6 +341,8 @@ private:
     QObject m_receiver;
     bool m_navigationPending = false;
     bool m_used = false;
+    QUrl m_asked;               // the address of the last navigation asked for
+    bool m_pageTakenUp = false; // the page shown has taken up a navigation of the user's
 };
 
 // Readies the engine and the profile every page uses; the plugin does it once, on first use.
