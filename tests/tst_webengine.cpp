@@ -164,9 +164,10 @@ private slots:
             << true << m_server.url("/titled#part") << QStringLiteral("Titled page");
         QTest::newRow("a host the engine cannot parse")
             << true << unparsable << QStringLiteral("Titled page");
-        // The engine never takes this one up, as on a busy machine it may take one up only
-        // after the wait for the start: the page has no address of its own meanwhile.
-        QTest::newRow("a host the engine cannot parse, as the first address") << false << unparsable << unparsable;
+        // On a page shown afresh, which may have to start its renderer first, the wait for the
+        // start is longer; the engine never takes this one up, and the page has no address.
+        QTest::newRow("a host the engine cannot parse, as the first address")
+            << false << unparsable << unparsable;
     }
 
     void navigationsThatLoadNothingEndBusy()
@@ -182,6 +183,11 @@ private slots:
         }
         browser->navigate(address);
         QVERIFY(browser->isBusy());
+        if (!afterAPage) {
+            // Where a page in use would have given up on the start.
+            QTest::qWait(1500);
+            QVERIFY(browser->isBusy());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), kEngineWaitMs);
         QCOMPARE(browser->locationName(), name);
     }

@@ -30,8 +30,10 @@ namespace {
 using tk::webengine::GuardedPage;
 
 // Some navigations never start a load: a script address, a jump within the page, a host the
-// engine cannot parse. Without a start by then the component is no longer busy with it.
+// engine cannot parse. Without a start by then the component is no longer busy with it. A page
+// shown afresh may first have to start its renderer, which on a busy machine took over a second.
 constexpr int kNavigationStartTimeoutMs = 1000;
+constexpr int kFreshPageStartTimeoutMs = 10000;
 // A page's renderer is asked for a sign of life this often; one that has not answered for longer
 // than that runs a script that never yields, or has no document yet.
 constexpr int kSignOfLifeIntervalMs = 500;
@@ -165,7 +167,6 @@ public:
         }
         showFreshPage(warm.page);
         m_startTimeout.setSingleShot(true);
-        m_startTimeout.setInterval(kNavigationStartTimeoutMs);
         QObject::connect(&m_startTimeout, &QTimer::timeout, &m_receiver,
                          [this] { m_navigationPending = false; });
         // From the start on, the page's own loading state tells. The view passes on the signals
@@ -211,7 +212,7 @@ public:
         m_page->userAskedForAnAddress();
         // The page reports no loading until the engine has taken the navigation up.
         m_navigationPending = true;
-        m_startTimeout.start();
+        m_startTimeout.start(m_pageTakenUp ? kNavigationStartTimeoutMs : kFreshPageStartTimeoutMs);
         m_page->load(url);
         return true;
     }
@@ -226,9 +227,9 @@ public:
     QString locationName() const override
     {
         // Until the engine takes the navigation up, a page shown afresh has no address of the
-        // user's (none, or the engine's blank page it started on): on a busy machine that can
-        // outlast the wait for the start (deliberate behaviour 8), and the window would show a
-        // blank name. The address asked for names it meanwhile.
+        // user's (none, or the engine's blank page it started on), and one the engine never
+        // takes up has none after the wait for the start either (deliberate behaviour 8): the
+        // address asked for names it, where the window would show a blank name.
         if (!m_pageTakenUp && !m_asked.isEmpty())
             return m_asked.toString();
         const QString title = m_view->title();
