@@ -65,4 +65,6 @@ int visibleTopLevels();
 // window as it maps, or on a click); there QTest::qWaitForWindowActive waits for the window to be
 // shown and no longer, and QWidget::isActiveWindow() turns true as the compositor's word comes
 // in, before Qt has given the focus to a control. So this waits for the application's own view.
-bool waitForActive(QWidget *window, int timeout = 5000);
+// Long enough for a busy machine: as a fresh suite started, a compositor's word for the first
+// window of its run came after more than 5 s.
+bool waitForActive(QWidget *window, int timeout = 15000);
