@@ -95,6 +95,13 @@ QStringList withoutOptions(const QStringList &arguments, const QStringList &name
     return kept;
 }
 
+// Nothing after the program's name, as from the desktop's menu: the parser is not even made
+// (docs/ARCHITECTURE.md, deliberate behaviour 38).
+bool nothingToParse(const QStringList &arguments)
+{
+    return arguments.size() <= 1;
+}
+
 // The run ends here: `out` on stdout, `error` (with the program's name in front) on stderr.
 Ending ending(int status, const QString &out, const QString &error)
 {
@@ -200,9 +207,7 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
         return result;
     };
     std::optional<QString> storeGiven, makerGiven;
-    // A start with nothing after the program's name, as from the desktop's menu, has nothing to
-    // parse: the parser is not even made (docs/ARCHITECTURE.md, deliberate behaviour 38).
-    if (arguments.size() > 1) {
+    if (!nothingToParse(arguments)) {
         const QString program = programName(arguments);
         QCommandLineParser parser;
         addOptions(parser);
@@ -249,7 +254,7 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
 
 std::optional<Ending> optionsLeftOver(const QStringList &arguments, const QStringList &files)
 {
-    if (arguments.size() <= 1)
+    if (nothingToParse(arguments))
         return std::nullopt;
     const QString program = programName(arguments);
     QCommandLineParser parser;
