@@ -21,9 +21,13 @@
 // Positions are in the window's own geometry, the part the client calls its window (a
 // decoration drawn by the client included); X and Y of `windows` and `place` are on the output.
 // Anything else answers "error: ..." with the reason.
-#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
-#include <weston/weston.h>
+#include <libweston/version.h>
+#if WESTON_VERSION_MAJOR >= 12
+#include <libweston/desktop.h>
+#else
+#include <libweston-desktop/libweston-desktop.h>
+#endif
 
 #include <linux/input-event-codes.h>
 #include <sys/socket.h>
@@ -40,7 +44,8 @@
 #include <string>
 #include <vector>
 
-// Exported by libweston 10 for its backends, declared only in a header it does not install.
+// Exported by libweston for its backends, declared only in a header it does not install. Positions
+// on the output are a struct from weston 12 on.
 extern "C" {
 void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec,
                       const char *seat_name);
@@ -49,15 +54,65 @@ int weston_seat_init_pointer(struct weston_seat *seat);
 int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
 void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
                 enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+#if WESTON_VERSION_MAJOR >= 12
+void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time,
+                            struct weston_coord_global pos);
+#else
 void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time, double x,
                             double y);
+#endif
 void notify_button(struct weston_seat *seat, const struct timespec *time, int32_t button,
                    enum wl_pointer_button_state state);
 void notify_pointer_frame(struct weston_seat *seat);
+// What weston's front end looks up in a module it loads.
+WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]);
 }
 
 namespace {
 struct Module;
+
+// Where a view's surface sits on the output, and moving it there.
+#if WESTON_VERSION_MAJOR >= 12
+double viewX(weston_view *view)
+{
+    return weston_view_get_pos_offset_global(view).c.x;
+}
+double viewY(weston_view *view)
+{
+    return weston_view_get_pos_offset_global(view).c.y;
+}
+void moveView(weston_view *view, double x, double y)
+{
+    weston_coord_global position{};
+    position.c.x = x;
+    position.c.y = y;
+    weston_view_set_position(view, position);
+}
+void pointerTo(weston_seat *seat, const timespec *time, double x, double y)
+{
+    weston_coord_global position{};
+    position.c.x = x;
+    position.c.y = y;
+    notify_motion_absolute(seat, time, position);
+}
+#else
+double viewX(weston_view *view)
+{
+    return view->geometry.x;
+}
+double viewY(weston_view *view)
+{
+    return view->geometry.y;
+}
+void moveView(weston_view *view, double x, double y)
+{
+    weston_view_set_position(view, float(x), float(y));
+}
+void pointerTo(weston_seat *seat, const timespec *time, double x, double y)
+{
+    notify_motion_absolute(seat, time, x, y);
+}
+#endif
 
 struct Connection
 {
@@ -210,8 +265,8 @@ std::string run(Module *module, const std::string &line)
         std::ostringstream out;
         for (const Window &window : mappedWindows(module)) {
             const char *title = weston_desktop_surface_get_title(window.desktop);
-            out << window.id << ' ' << int(window.view->geometry.x) + window.geometry.x << ' '
-                << int(window.view->geometry.y) + window.geometry.y << ' ' << window.geometry.width
+            out << window.id << ' ' << int(viewX(window.view)) + window.geometry.x << ' '
+                << int(viewY(window.view)) + window.geometry.y << ' ' << window.geometry.width
                 << ' ' << window.geometry.height << ' ' << (title ? title : "") << '\n';
         }
         std::string text = out.str();
@@ -233,10 +288,10 @@ std::string run(Module *module, const std::string &line)
         int y = 0;
         if (!(in >> x >> y))
             return "error: click ID X Y";
-        const double globalX = window.view->geometry.x + window.geometry.x + x + 0.5;
-        const double globalY = window.view->geometry.y + window.geometry.y + y + 0.5;
+        const double globalX = viewX(window.view) + window.geometry.x + x + 0.5;
+        const double globalY = viewY(window.view) + window.geometry.y + y + 0.5;
         timespec time = now();
-        notify_motion_absolute(&module->seat, &time, globalX, globalY);
+        pointerTo(&module->seat, &time, globalX, globalY);
         notify_pointer_frame(&module->seat);
         for (const auto state :
              {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
@@ -253,8 +308,7 @@ std::string run(Module *module, const std::string &line)
         int height = 0;
         if (!(in >> x >> y >> width >> height) || width <= 0 || height <= 0)
             return "error: place ID X Y WIDTH HEIGHT";
-        weston_view_set_position(window.view, float(x - window.geometry.x),
-                                 float(y - window.geometry.y));
+        moveView(window.view, x - window.geometry.x, y - window.geometry.y);
         weston_desktop_surface_set_size(window.desktop, width, height);
         weston_compositor_schedule_repaint(module->compositor);
         return "ok";
