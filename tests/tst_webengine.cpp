@@ -285,7 +285,14 @@ private slots:
         if (frame->windowHandle()->surfaceType() != QSurface::OpenGLSurface)
             QSKIP("no OpenGL on this platform: the frame draws in software all along");
         const WId native = frame->internalWinId();
-        const auto openGLReady = [frame] { return frame->backingStore()->handle()->rhi(); };
+        const auto openGLReady = [frame] {
+            QPlatformBackingStore *store = frame->backingStore()->handle();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+            return store->rhi() != nullptr;
+#else
+            return store->rhi(frame->windowHandle()) != nullptr;
+#endif
+        };
         QVERIFY(!openGLReady());
 
         QVERIFY(m_program->walkTo(State::Result));

@@ -64,6 +64,8 @@ Line *createLine(const Window &window, QWidget *parent, const ControlDefinition 
 // so pixel art stays crisp at any size.
 class ImageBox : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit ImageBox(QWidget *parent = nullptr);
     void setPicture(const QPixmap &picture);

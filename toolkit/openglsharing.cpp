@@ -3,12 +3,15 @@
 
 #include "openglsharing.h"
 
+#include "qtworkarounds/openglcomposition.h"
+
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
+// No public API tells whether a widget window flushes through OpenGL, or lets one frame do so.
 #include <QtWidgets/private/qwidget_p.h>
 #include <qpa/qplatformbackingstore.h>
 
@@ -67,45 +70,52 @@ void prepareForOpenGL(QWidget *topLevel)
     topLevel->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
 }
 
+bool prepareOpenGLComposition(QWidget *topLevel)
+{
+    QWindow *window = topLevel->windowHandle();
+    QBackingStore *store = topLevel->backingStore();
+    if (!window || window->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle())
+        return false;
+    const QPlatformBackingStoreRhiConfig config(QPlatformBackingStoreRhiConfig::OpenGL);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (!store->handle()->rhi())
+        store->handle()->setRhiConfig(config);
+    return store->handle()->rhi();
+#else
+    store->handle()->createRhi(window, config);
+    return store->handle()->rhi(window);
+#endif
+}
+
 void composeThroughOpenGL(QWidget *widget)
 {
-    // Qt sets up composing through OpenGL only for a window that holds an OpenGL widget when its
-    // native window is made; for one that gets such a widget later, it makes a new native window.
-    // A window made ready for OpenGL gets its composition here instead, through the platform
-    // backing store (Qt's platform API, as Debian 12's Qt 6.4 has it).
     QWidget *topLevel = widget->window();
-    const QWindow *window = topLevel->windowHandle();
-    QBackingStore *store = topLevel->backingStore();
-    if (!window || window->surfaceType() != QSurface::OpenGLSurface || !store || !store->handle() ||
-        composesThroughOpenGL(topLevel))
-        return;
-    if (!store->handle()->rhi())
-        store->handle()->setRhiConfig(
-            QPlatformBackingStoreRhiConfig(QPlatformBackingStoreRhiConfig::OpenGL));
-    // Qt's widgets flush a window through its backing store's OpenGL only once it holds an
-    // OpenGL widget; until then its frames would still go out in software.
-    if (store->handle()->rhi())
-        QWidgetPrivate::get(topLevel)->usesRhiFlush = true;
+    if (!composesThroughOpenGL(topLevel))
+        qtworkarounds::composeThroughOpenGLBeforeTheViewMovesIn(topLevel);
 }
 
 void drawOnceThroughOpenGL(QWidget *widget)
 {
     QWidget *topLevel = widget->window();
-    if (composesThroughOpenGL(topLevel))
+    if (composesThroughOpenGL(topLevel) || !prepareOpenGLComposition(topLevel))
         return;
-    composeThroughOpenGL(topLevel);
-    if (!composesThroughOpenGL(topLevel))
-        return;
+    QWidgetPrivate *d = QWidgetPrivate::get(topLevel);
+    d->usesRhiFlush = true;
     topLevel->repaint();
-    QWidgetPrivate::get(topLevel)->usesRhiFlush = false;
+    d->usesRhiFlush = false;
 }
 
 bool composesThroughOpenGL(const QWidget *widget)
 {
     const QWidget *topLevel = widget->window();
     const QBackingStore *store = topLevel->backingStore();
-    return store && store->handle() && store->handle()->rhi() &&
-           QWidgetPrivate::get(topLevel)->usesRhiFlush;
+    if (!store || !store->handle() || !QWidgetPrivate::get(topLevel)->usesRhiFlush)
+        return false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    return store->handle()->rhi();
+#else
+    return topLevel->windowHandle() && store->handle()->rhi(topLevel->windowHandle());
+#endif
 }
 
 } // namespace tk

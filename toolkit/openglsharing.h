@@ -20,9 +20,14 @@ void shareOpenGLContexts();
 // another come, not maximized any more. The window still paints in software until then.
 void prepareForOpenGL(QWidget *topLevel);
 
+// Sets up `topLevel`'s backing store to compose through OpenGL, where prepareForOpenGL() made its
+// native window fit for it; it still flushes in software until told otherwise. Whether it could.
+bool prepareOpenGLComposition(QWidget *topLevel);
+
 // Before the engine's view moves into `widget`'s window, at the latest right before: that window
 // composes its contents through OpenGL from its next frame on, in the native window
-// prepareForOpenGL() made ready for it.
+// prepareForOpenGL() made ready for it. Qt does this itself as the view moves in, but for the
+// releases listed in qtworkarounds/openglcomposition.h.
 void composeThroughOpenGL(QWidget *widget);
 
 // Where the window is on screen and not yet composed through OpenGL: draws one frame of it that

@@ -5,7 +5,7 @@
 
 #include "accessibility.h"
 #include "firstpaint.h"
-#include "waylandframes.h"
+#include "qtworkarounds/waylandframecallbacks.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -20,7 +20,7 @@ void showRuntimeError(const RuntimeError &error)
     QCoreApplication::exit(kRuntimeErrorExitStatus);
 }
 
-Run::Run() : m_waylandGuard(guardWaylandWindows()), m_later(std::make_unique<QObject>())
+Run::Run() : m_waylandGuard(qtworkarounds::guardWaylandWindows()), m_later(std::make_unique<QObject>())
 {
     installAccessibility();
 }

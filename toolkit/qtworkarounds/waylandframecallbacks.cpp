@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-#include "waylandframes.h"
+#include "waylandframecallbacks.h"
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +14,7 @@
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
-namespace tk {
+namespace tk::qtworkarounds {
 
 namespace {
 constexpr int kLastFrameWaitMs = 100;
@@ -95,4 +97,17 @@ std::unique_ptr<QObject> guardWaylandWindows()
     return std::make_unique<WaylandWindowGuard>();
 }
 
-} // namespace tk
+} // namespace tk::qtworkarounds
+
+#else
+
+namespace tk::qtworkarounds {
+
+std::unique_ptr<QObject> guardWaylandWindows()
+{
+    return nullptr;
+}
+
+} // namespace tk::qtworkarounds
+
+#endif
