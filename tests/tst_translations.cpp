@@ -228,27 +228,30 @@ private slots:
         QTest::addColumn<QString>("cancel");   // a message box's Cancel button
         QTest::addColumn<QString>("close");    // a child window's menu: Close
         QTest::addColumn<QString>("copy");     // the page's menu: Copy
-        QTest::addColumn<QString>("catalogs"); // the files loaded
+        QTest::addColumn<QStringList>("catalogs"); // the files loaded, one of these
         const auto row = [](const char *name, const char *lang, const char *language,
-                            const QStringList &words, const char *catalogs) {
+                            const QStringList &words, const QStringList &catalogs) {
             QTest::newRow(name) << QString::fromUtf8(lang) << QString::fromUtf8(language)
                                 << words.at(0) << words.at(1) << words.at(2) << words.at(3)
-                                << QString::fromUtf8(catalogs);
+                                << catalogs;
         };
         // clang-format off
-        row("C", "C.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"}, "");
-        row("English", "en_US.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"}, "qtbase_en.qm");
+        row("C", "C.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"}, {""});
+        // Debian 12's English catalogs are empty and name no language, so the engine's is not
+        // looked for; Debian 13's name English, and the engine's comes with Qt's.
+        row("English", "en_US.UTF-8", "", {"OK", "Cancel", "&Close", "Copy"},
+            {"qtbase_en.qm", "qtbase_en.qm qtwebengine_en.qm"});
         row("German", "de_DE.UTF-8", "", {"OK", "Abbrechen", "Schl&ießen", "Kopieren"},
-            "qtbase_de.qm qtwebengine_de.qm");
+            {"qtbase_de.qm qtwebengine_de.qm"});
         row("Austrian German, the German catalogs", "de_AT.UTF-8", "",
-            {"OK", "Abbrechen", "Schl&ießen", "Kopieren"}, "qtbase_de.qm qtwebengine_de.qm");
+            {"OK", "Abbrechen", "Schl&ießen", "Kopieren"}, {"qtbase_de.qm qtwebengine_de.qm"});
         // Right to left: Qt's texts in Hebrew, the windows still laid out from the left. The
         // engine has no Hebrew catalog.
-        row("Hebrew", "he_IL.UTF-8", "", {"אישור", "ביטול", "&סגור", "Copy"}, "qtbase_he.qm");
+        row("Hebrew", "he_IL.UTF-8", "", {"אישור", "ביטול", "&סגור", "Copy"}, {"qtbase_he.qm"});
         // French first, German second: Qt has French, the engine has not; its menu stays in
         // English rather than speak another language.
         row("French, then German", "fr_FR.UTF-8", "fr:de", {"OK", "Annuler", "&Fermer", "Copy"},
-            "qtbase_fr.qm");
+            {"qtbase_fr.qm"});
         // clang-format on
     }
 
@@ -260,7 +263,7 @@ private slots:
         QFETCH(QString, cancel);
         QFETCH(QString, close);
         QFETCH(QString, copy);
-        QFETCH(QString, catalogs);
+        QFETCH(QStringList, catalogs);
         const Session session = lang == "C.UTF-8" ? m_english : runIn(lang, language);
         QVERIFY2(session.failure.isEmpty(), qPrintable(session.failure));
         QCOMPARE(session.values.value("error.buttons"), ok);
@@ -268,7 +271,8 @@ private slots:
         QVERIFY2(session.values.value("qt.systemMenu").split('|').contains(close),
                  qPrintable(session.values.value("qt.systemMenu")));
         QCOMPARE(session.values.value("engine.copy"), copy);
-        QCOMPARE(session.values.value("catalogs"), catalogs);
+        QVERIFY2(catalogs.contains(session.values.value("catalogs")),
+                 qPrintable(session.values.value("catalogs")));
         QCOMPARE(session.values.value("layout"), QString::number(Qt::LeftToRight));
 
         // Everything of the program's own as in the run without a catalog: captions, control

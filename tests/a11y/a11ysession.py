@@ -242,6 +242,10 @@ def has(acc, state):
 
 
 def role(acc):
+    """The role's name as Debian 12's AT-SPI (2.46) gives it; Debian 13's (2.56) names a push
+    button's role "button"."""
+    if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        return "push button"
     return acc.getRoleName()
 
 

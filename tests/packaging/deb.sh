@@ -59,9 +59,13 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # The package names alone, one a line.
 depends=$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")
-# From dpkg-shlibdeps: the C library and Qt's libraries that the program links.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package"
+# From dpkg-shlibdeps: the packages of the C library and Qt's libraries that the program links, by
+# the names this release gives them (Debian 13 renamed Qt's for its 64-bit time_t: libqt6core6t64).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    package=$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | head -1 | cut -d: -f1)
+    [[ -n $package ]] || fail "no installed package holds $soname"
+    grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package (for $soname)"
 done
 # Loaded at run time, so the shared-library scan cannot see them.
 for package in qt6-qpa-plugins fonts-liberation; do
