@@ -214,8 +214,9 @@ class Focus:
         return repr({k: v for k, v in vars(self).items() if v is not None})
 
 
-def focus_in(heard):
-    """The first focus announcement in the utterances, once Orca has said all of it."""
+def focus_in(heard, button_role):
+    """The first focus announcement in the utterances, once Orca has said all of it; a push
+    button's role is said as button_role."""
     for i, utterance in enumerate(heard):
         if is_state(utterance) and i > 0:
             question = None
@@ -224,8 +225,8 @@ def focus_in(heard):
                     question = bare(earlier)[:-len(" panel")]
             return Focus(question=question, answer=heard[i - 1],
                          selected=not bare(utterance).startswith("not "))
-        if bare(utterance).endswith(" push button"):
-            return Focus(button=bare(utterance)[:-len(" push button")])
+        if bare(utterance).endswith(f" {button_role}"):
+            return Focus(button=bare(utterance)[:-len(f" {button_role}")])
     return None
 
 
@@ -338,6 +339,7 @@ class ListeningWalk:
         self.orca = None
         self.speech = None
         self.mark = 0
+        self.button_role = "push button"
 
     def start(self):
         # The program first, its intro window up and focused: Orca reads the window that is
@@ -346,8 +348,10 @@ class ListeningWalk:
                                ["--store-address", self.store.url])
         self.tree = Tree(self.program.application())
         start = self.expected.button_text("Form1")
-        self.wait_for_focus("the intro window's button in focus",
-                            lambda a: role(a) == "push button" and a.name == start)
+        button = self.wait_for_focus("the intro window's button in focus",
+                                     lambda a: role(a) == "push button" and a.name == start)
+        # As AT-SPI names the role to Orca: "push button" on Debian 12, "button" on Debian 13.
+        self.button_role = button.getLocalizedRoleName()
         self.orca = Orca(self.environment)
         self.speech = self.orca.speech
         self.orca.wait_until_ready()
@@ -378,13 +382,13 @@ class ListeningWalk:
         self.log(f"  heard {what}: {self.speech.since(self.mark)}")
 
     def hear_focus(self, what):
-        return self.hear(what, focus_in)
+        return self.hear(what, lambda heard: focus_in(heard, self.button_role))
 
     def run(self):
         self.log(f"plan: {self.plan}")
         frame = self.expected.window_name("Form1")
         start = self.expected.button_text("Form1")
-        self.hear_in_order("the intro window", f"{frame} frame", f"{start} push button")
+        self.hear_in_order("the intro window", f"{frame} frame", f"{start} {self.button_role}")
         self.press(self.rng.choice(["space", "Return"]))
 
         for page_name in self.expected.page_windows:
@@ -407,7 +411,7 @@ class ListeningWalk:
         # The page is read as it opens: its name, the first question, its first answer.
         self.hear_in_order(f"{page_name} opening", window, f"{question} panel", first,
                            "not selected radio button")
-        focus = focus_in(self.speech.since(self.mark))
+        focus = focus_in(self.speech.since(self.mark), self.button_role)
         for k, row in enumerate(self.plan[page]):
             question = self.expected.question(page, k)
             check(focus.question == question and self.in_question(page, k, focus.answer),
@@ -490,7 +494,7 @@ class ListeningWalk:
                            self.expected.text("Form4", "Label6"), rating])
         button = self.expected.button_text("Form4")
         self.hear_in_order("the result window", self.expected.window_name("Form4"),
-                           f"{button} push button", result)
+                           f"{button} {self.button_role}", result)
         self.log(f"Form4: score {total}, {rating!r}")
 
     def browser_window(self):
