@@ -217,7 +217,7 @@ private slots:
         // No host name is looked up: the test's sites are all at 127.0.0.1, and the engine would
         // ask the machine's name server for any other.
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"");
+                "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost\"");
     }
 
     void init()
@@ -345,6 +345,52 @@ private slots:
         QCOMPARE(user.seen, 3);
     }
 
+    // The allowance is the window's: a page gets no more by moving to another host, or by
+    // framing one (both at this server: 127.0.0.1 and localhost).
+    void theAllowanceHoldsAcrossHosts_data()
+    {
+        QTest::addColumn<QString>("next");    // opened once the first page has had its three
+        QTest::addColumn<QString>("caption"); // once its dialogs have been asked for
+        QTest::newRow("the next host") << QStringLiteral("/asking") << QStringLiteral("Asked");
+        QTest::newRow("a frame of another host")
+            << QStringLiteral("/framing") << QStringLiteral("Framed");
+    }
+
+    void theAllowanceHoldsAcrossHosts()
+    {
+        QFETCH(QString, next);
+        QFETCH(QString, caption);
+        m_server.setPage("/asking", {200,
+                                     page("Asking page",
+                                          QStringLiteral("<script>onload = () => { for (let i = 0; "
+                                                         "i < 3; ++i) alert(i); "
+                                                         "document.title = 'Asked'; }</script>")),
+                                     false});
+        const auto atOtherHost = [this](const QString &path) {
+            QUrl url(m_server.url(path));
+            url.setHost(QStringLiteral("localhost"));
+            return url.toString();
+        };
+        m_server.setPage("/framing",
+                         {200,
+                          page("Framing page",
+                               QStringLiteral("<iframe src='%1' "
+                                              "onload='document.title = \"Framed\"'></iframe>")
+                                   .arg(atOtherHost(QStringLiteral("/asking")))),
+                          false});
+        DialogUser user;
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/asking"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Asked"), kEngineWaitMs);
+        QCOMPARE(user.seen, 3);
+        m_server.forgetRequests();
+        typeAndEnter(window, atOtherHost(next));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/asking"), kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), caption, kEngineWaitMs);
+        QCOMPARE(user.seen, 3);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     // Closing the window, or the frame, while a page's dialog is up: the dialog goes with it and
     // nothing is freed twice (the sanitizer build runs this too).
     void closingWithADialogOpen_data()
@@ -390,10 +436,16 @@ private slots:
     {
         QTest::addColumn<QString>("hang");
         QTest::addColumn<QString>("next"); // typed, or "list" for the list's store entry
-        const QString busy =
-            QStringLiteral("<script>setTimeout(() => { for (;;) {} }, 0)</script>");
-        const QString dialogs =
-            QStringLiteral("<script>setTimeout(() => { for (;;) alert(1) }, 0)</script>");
+        // From a task after the load event: the engine has been told of the load's end by then,
+        // so the page is named before its renderer stops answering, on any machine.
+        const auto afterLoad = [](const char *script) {
+            return QStringLiteral(
+                       "<script>addEventListener('load', () => setTimeout(() => { %1 }, 0))"
+                       "</script>")
+                .arg(QLatin1String(script));
+        };
+        const QString busy = afterLoad("for (;;) {}");
+        const QString dialogs = afterLoad("for (;;) alert(1)");
         const QString other = m_server.url("/other");
         const QString data = QStringLiteral("data:text/html,<title>Other page</title>");
         QTest::newRow("busy script, then the same site") << busy << other;

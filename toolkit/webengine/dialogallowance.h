@@ -4,14 +4,12 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
-#include <QString>
 
 namespace tk::webengine {
 
-// How many dialogs the pages of one site may show: a few a minute, however often they load
-// afresh (ARCHITECTURE.md, deliberate behaviour 25).
+// How many dialogs the pages of one browser window may show: a few a minute, whichever site asks
+// and however often they load afresh (ARCHITECTURE.md, deliberate behaviour 25).
 class DialogAllowance
 {
 public:
@@ -20,21 +18,20 @@ public:
 
     DialogAllowance() { m_clock.start(); }
 
-    // True, and counted, when `site` may show one more dialog now.
-    bool take(const QString &site)
+    // True, and counted, when one more dialog may show now.
+    bool take()
     {
-        QList<qint64> &shown = m_shown[site];
         const qint64 now = m_clock.elapsed();
-        shown.removeIf([now](qint64 at) { return now - at >= kPeriodMs; });
-        if (shown.size() >= kDialogs)
+        m_shown.removeIf([now](qint64 at) { return now - at >= kPeriodMs; });
+        if (m_shown.size() >= kDialogs)
             return false;
-        shown << now;
+        m_shown << now;
         return true;
     }
 
 private:
     QElapsedTimer m_clock;
-    QHash<QString, QList<qint64>> m_shown;
+    QList<qint64> m_shown;
 };
 
 } // namespace tk::webengine

@@ -28,7 +28,9 @@ QString origin(const QUrl &securityOrigin)
 }
 
 // What the engine asks through javaScriptConfirm() when a page's beforeunload handler wants the
-// user to confirm leaving it: its own words, looked up as the engine looks them up.
+// user to confirm leaving it: its own words, looked up as the engine looks them up. No API tells
+// the leave prompt from a page's own confirm(); Qt WebEngine 6.4 and 6.8 ask with these words, and
+// the page-safety tests' leave prompt rows fail should they change.
 bool isLeavePrompt(const QString &message)
 {
     return message ==
@@ -158,7 +160,7 @@ bool GuardedPage::mayShowDialog()
 {
     if (m_releasedOwner)
         return false;
-    return m_allowance->take(url().scheme() + QLatin1Char(':') + url().host());
+    return m_allowance->take();
 }
 
 QWidget *GuardedPage::dialogParent() const
