@@ -6,6 +6,7 @@
 #include "forms/addressbox.h"
 #include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/controls.h"
 #include "toolkit/run.h"
 
@@ -50,7 +51,7 @@ void BrowserWindow::createControls(QWidget *client)
     auto *address = new AddressBox(m_addressPanel, m_makerAddress);
     m_addressBox = address->comboBox();
     tk::placeTwips(*this, m_addressBox, 45, 300, 3795, 315);
-    m_addressLabel->setBuddy(m_addressBox);
+    tk::labelFor(m_addressLabel, m_addressBox);
     connect(m_addressBox, &QComboBox::activated, this, guarded([this] { cboAddress_Click(); }));
     connect(address, &AddressBox::keyPress, this,
             [this](QChar key) { run().runHandler([this, key] { cboAddress_KeyPress(key); }); });

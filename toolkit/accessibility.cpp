@@ -153,10 +153,19 @@ void installAccessibility()
     Q_UNUSED(installed);
 }
 
+void labelFor(QLabel *label, QWidget *buddy)
+{
+    label->setBuddy(buddy);
+    // Qt tells of a label's name as its text is set, not as its buddy is: Orca 48 would go on
+    // saying the ampersand.
+    QAccessibleEvent event(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void captionFor(QLabel *caption, QWidget *value)
 {
     // A buddy makes the labelled-by relation; the caption has no access key, so no shortcut.
-    caption->setBuddy(value);
+    labelFor(caption, value);
     value->setAccessibleDescription(caption->text());
 }
 

@@ -21,6 +21,10 @@ void installAccessibility();
 // the value's description and the caption its label, without changing what either shows.
 void captionFor(QLabel *caption, QWidget *value);
 
+// `label` names `buddy` and gives it its access key. Its accessible name loses the key's '&'
+// then, and assistive technology that kept the name the label had is told of the new one.
+void labelFor(QLabel *label, QWidget *buddy);
+
 // Makes the labels' texts, in this order, the control's description, as they are when called.
 void describeWith(QWidget *control, const QList<QLabel *> &labels);
 

@@ -48,12 +48,12 @@ SKIP = 77
 SPEECH_TIMEOUT = 60.0
 POLL_INTERVAL = 0.05
 
-# What Orca logs of every utterance it generates. A key it echoes, or a character, is logged
-# with a space before the voice: those are what the user typed, not what Orca read. Flat review
-# logs its voice in a list.
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=[\w-]+)?(\s?)\[?\{[^{}]*\}\]?$")
-# Orca's last lines before it waits for events.
-READY = "ORCA: Starting ATSPI registry."
+# What Orca logs of every utterance it generates, then its voice: Orca 43 right after the text,
+# Orca 48 after a space; flat review in a list. Keys are not echoed (CUSTOMIZATIONS), so each is
+# something Orca read.
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=[\w-]+)?\s?\[?\{.*\}\]?$")
+# Orca's last line before it waits for events: Orca 43's, Orca 48's.
+READY = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
 NO_SPEECH_SERVER = "SPEECH: Not available"
 
 CUSTOMIZATIONS = '''\
@@ -70,6 +70,8 @@ settings.speechVerbosityLevel = settings.VERBOSITY_LEVEL_VERBOSE
 settings.speakDescription = True
 settings.enableBraille = False
 settings.enableSound = False
+# What the user typed is not what Orca read, and Orca 48 logs both alike.
+settings.enableKeyEcho = False
 '''
 
 # Orca refuses to start while any other Orca of the same user runs, on whatever display: it asks
@@ -127,6 +129,18 @@ class StoreServer:
         self.directory.cleanup()
 
 
+# A radio button's state, said by Orca 43 on its own after the caption, by Orca 48 at its end.
+RADIO_STATE = re.compile(r"(not )?selected radio button")
+SAID_WITH_STATE = re.compile(r"(?!(?:not )?selected radio button)"
+                             r"(.+?) ((?:not )?selected radio button\.?)")
+
+
+def split_radio_state(utterance):
+    """The utterance as Orca 43 says it: a caption and its state are two."""
+    match = SAID_WITH_STATE.fullmatch(utterance)
+    return [match.group(1), match.group(2)] if match else [utterance]
+
+
 class SpeechLog:
     """The utterances in Orca's debug log, read as Orca writes them."""
 
@@ -149,8 +163,8 @@ class SpeechLog:
                 for line in complete.decode("utf-8", "replace").split("\n"):
                     self.lines.append(line)
                     match = UTTERANCE.search(line)
-                    if match and not match.group(2):
-                        self.utterances.append(match.group(1))
+                    if match:
+                        self.utterances.extend(split_radio_state(match.group(1)))
         return self
 
     def has_line(self, text):
@@ -184,7 +198,11 @@ def bare(utterance):
 
 
 def is_state(utterance):
-    return re.fullmatch(r"(not )?selected radio button", bare(utterance)) is not None
+    return RADIO_STATE.fullmatch(bare(utterance)) is not None
+
+
+def radio_state(utterance):
+    return RADIO_STATE.fullmatch(bare(utterance))
 
 
 def heard_in_order(heard, *wanted):
@@ -303,17 +321,26 @@ class Orca:
         with open(self.output_path, errors="replace") as output:
             return output.read().strip()
 
+    def log_tail(self, lines=40):
+        try:
+            with open(self.log_path, errors="replace") as log:
+                return "".join(log.readlines()[-lines:])
+        except OSError as error:
+            return str(error)
+
     def alive(self):
         check(self.process.poll() is None,
               f"Orca ended ({self.process.returncode}): {self.output()}")
 
     def wait_until_ready(self):
         deadline = time.monotonic() + SPEECH_TIMEOUT
-        while not self.speech.has_line(READY):
+        while not any(self.speech.has_line(line) for line in READY):
             if self.process.poll() is not None:
                 raise Skip(f"Orca could not start (exit status {self.process.returncode}): "
                            f"{self.output()[-2000:]}")
-            check(time.monotonic() < deadline, f"Orca did not get ready in {SPEECH_TIMEOUT} s")
+            check(time.monotonic() < deadline,
+                  f"Orca did not get ready in {SPEECH_TIMEOUT} s; its output: "
+                  f"{self.output()[-2000:]}\nthe end of its log:\n{self.log_tail()}")
             time.sleep(POLL_INTERVAL)
         check(self.speech.has_line(NO_SPEECH_SERVER),
               "Orca found a speech server: it must only log what it says")
