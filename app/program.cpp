@@ -132,8 +132,7 @@ QMdiArea *Program::mdiWorkspace()
     FrameWindow &window = frame();
     window.load();
     if (!window.workspace())
-        throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                               QStringLiteral("Object variable or With block variable not set"));
+        throw tk::objectVariableNotSet();
     return window.workspace();
 }
 

@@ -54,7 +54,7 @@ void BrowserWindow::createControls(QWidget *client)
     tk::labelFor(m_addressLabel, m_addressBox);
     connect(m_addressBox, &QComboBox::activated, this, guarded([this] { cboAddress_Click(); }));
     connect(address, &AddressBox::keyPress, this,
-            [this](QChar key) { run().runHandler([this, key] { cboAddress_KeyPress(key); }); });
+            guarded([this](QChar key) { cboAddress_KeyPress(key); }));
 
     m_busyTimer = new QTimer(client);
     m_busyTimer->setObjectName(QStringLiteral("timTimer"));

@@ -63,8 +63,7 @@ bool QuestionPage::isAnswerSelected(int index)
     load();
     tk::OptionButton *button = answerButton(index);
     if (!button)
-        throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                               QStringLiteral("Object variable or With block variable not set"));
+        throw tk::objectVariableNotSet();
     return button->isChecked();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <new>
@@ -122,6 +123,68 @@ private slots:
         QVERIFY(run.hasEnded());
         QCOMPARE(reports, QStringList{report});
         QVERIFY(!after);
+    }
+
+    // A handler that skips its failing steps goes on, reports nothing, and leaves a line for
+    // whoever turns the category on; a plain bug's exception too.
+    void skippedFailuresAreLogged_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the program's own")
+            << 0
+            << "skipped a failing step: Run-time error '91': Object variable or With block "
+               "variable not set";
+        QTest::newRow("a plain bug")
+            << 1 << "skipped a failing step: Run-time error '440': no row 7";
+    }
+
+    void skippedFailuresAreLogged()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, line);
+        QLoggingCategory::setFilterRules(QStringLiteral("rosequill.skipped.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
+        tk::Run run;
+        run.setErrorReporter(
+            [](const tk::RuntimeError &) { QFAIL("a skipped step was reported"); });
+        bool after = false;
+        run.runHandler([&] {
+            QVERIFY(!tk::runSkippingFailure([&] {
+                if (failure == 0)
+                    throw tk::objectVariableNotSet();
+                throw std::out_of_range("no row 7");
+            }));
+            QVERIFY(tk::runSkippingFailure([&] { after = true; }));
+        });
+        QLoggingCategory::setFilterRules({});
+        QVERIFY(after);
+        QVERIFY(!run.hasEnded());
+    }
+
+    // A guarded handler takes the signal's arguments it names; its failure is the report.
+    void guardedHandlersTakeTheSignalsArguments()
+    {
+        tk::Run run;
+        QStringList reports;
+        run.setErrorReporter(
+            [&reports](const tk::RuntimeError &error) { reports << error.message(); });
+        QObject sender;
+        QObject context;
+        QString named;
+        int calls = 0;
+        connect(&sender, &QObject::objectNameChanged, &context,
+                run.guarded([&named](const QString &name) { named = name; }));
+        connect(&sender, &QObject::objectNameChanged, &context, run.guarded([&calls] { ++calls; }));
+        sender.setObjectName(QStringLiteral("Command1"));
+        QCOMPARE(named, QStringLiteral("Command1"));
+        QCOMPARE(calls, 1);
+        QVERIFY(reports.isEmpty());
+
+        connect(&sender, &QObject::objectNameChanged, &context,
+                run.guarded([](const QString &name) { throw tk::RuntimeError(13, name); }));
+        sender.setObjectName(QStringLiteral("Option1"));
+        QCOMPARE(reports, QStringList{QStringLiteral("Run-time error '13':\n\nOption1")});
     }
 
     void heartImages_data()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QObject;
 class QWidget;
@@ -39,9 +40,14 @@ public:
     // Exceptions never travel into Qt's event loop.
     void runHandler(const std::function<void()> &handler);
     // Wraps a handler for connect(): `connect(b, &QPushButton::clicked, this, run.guarded(...))`.
+    // The handler takes as many of the signal's arguments as it names, from the first on.
     template <typename Handler> auto guarded(Handler handler)
     {
-        return [this, handler = std::move(handler)]() { runHandler(handler); };
+        return
+            [this, handler = std::move(handler)](auto &&...arguments)
+                -> std::enable_if_t<std::is_invocable_v<const Handler &, decltype(arguments)...>> {
+                runHandler([&] { handler(std::forward<decltype(arguments)>(arguments)...); });
+            };
     }
 
     // Where the browser controls come from; an empty factory restores the engine plugin in the

@@ -3,10 +3,16 @@
 
 #include "runtimeerror.h"
 
+#include <QLoggingCategory>
+
 #include <new>
 #include <stdexcept>
 
 namespace tk {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSkipped, "rosequill.skipped", QtWarningMsg)
+} // namespace
 
 QString RuntimeError::message() const
 {
@@ -31,9 +37,20 @@ std::optional<RuntimeError> failureOf(const std::function<void()> &step)
     }
 }
 
+RuntimeError objectVariableNotSet()
+{
+    return RuntimeError(errors::kObjectVariableNotSet,
+                        QStringLiteral("Object variable or With block variable not set"));
+}
+
 bool runSkippingFailure(const std::function<void()> &step)
 {
-    return !failureOf(step);
+    const std::optional<RuntimeError> failure = failureOf(step);
+    if (failure)
+        qCDebug(lcSkipped).noquote()
+            << "skipped a failing step:"
+            << failure->message().replace(QLatin1String("\n\n"), QLatin1String(" "));
+    return !failure;
 }
 
 } // namespace tk

@@ -45,12 +45,17 @@ inline constexpr int kMethodFailed = -2147467259; // "Method '~' of object '~' f
 
 inline constexpr int kRuntimeErrorExitStatus = 1;
 
+// Run-time error 91, "Object variable or With block variable not set": a use of an object that
+// is not there, such as a control of a window that is not loaded.
+RuntimeError objectVariableNotSet();
+
 // Runs a step; the failure it ended with, as a run-time error (errors of the program's own keep
 // their number), or nothing where it succeeded.
 std::optional<RuntimeError> failureOf(const std::function<void()> &step);
 
 // Runs steps of a handler that skips failing steps: a failure is swallowed, the caller goes on.
-// Returns whether the step succeeded.
+// Returns whether the step succeeded. What was skipped is logged in the category
+// "rosequill.skipped", off by default (QT_LOGGING_RULES="rosequill.skipped.debug=true").
 bool runSkippingFailure(const std::function<void()> &step);
 
 } // namespace tk

@@ -63,8 +63,7 @@ void Window::takeDown()
 
 RuntimeError Window::missingObject()
 {
-    return RuntimeError(errors::kObjectVariableNotSet,
-                        QStringLiteral("Object variable or With block variable not set"));
+    return objectVariableNotSet();
 }
 
 bool Window::isVisible() const
