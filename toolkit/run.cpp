@@ -67,7 +67,10 @@ WebBrowserFactory &Run::browserFactory()
 
 WebBrowser *Run::createBrowser(QWidget *parent)
 {
-    return browserFactory().create(parent, *this);
+    const CreatedBrowser created = browserFactory().create(parent);
+    if (!created.engineFailure.isEmpty())
+        tellEngineFailure(created.control, created.engineFailure);
+    return created.control;
 }
 
 void Run::prepareBrowser(QWidget *window)

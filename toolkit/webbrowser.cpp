@@ -8,7 +8,6 @@
 #include "address.h"
 #include "browserengine.h"
 #include "firstpaint.h"
-#include "run.h"
 #include "runtimeerror.h"
 
 #include <QApplication>
@@ -135,15 +134,13 @@ class PluginFactory final : public WebBrowserFactory
 public:
     explicit PluginFactory(QStringList directories) : m_directories(std::move(directories)) {}
 
-    WebBrowser *create(QWidget *parent, Run &run) override
+    CreatedBrowser create(QWidget *parent) override
     {
         m_created = true;
         const PluginLoad load = loadPlugin(m_directories);
         if (load.plugin)
-            return new EngineBrowser(parent, *load.plugin);
-        auto *browser = new NoEngineBrowser(parent);
-        run.tellEngineFailure(browser, load.failure);
-        return browser;
+            return {new EngineBrowser(parent, *load.plugin), {}};
+        return {new NoEngineBrowser(parent), load.failure};
     }
 
     void prepare(QWidget *window) override
@@ -186,7 +183,7 @@ public:
     explicit FunctionFactory(std::function<WebBrowser *(QWidget *)> create)
         : m_create(std::move(create))
     {}
-    WebBrowser *create(QWidget *parent, Run &) override { return m_create(parent); }
+    CreatedBrowser create(QWidget *parent) override { return {m_create(parent), {}}; }
 
 private:
     const std::function<WebBrowser *(QWidget *)> m_create;

@@ -11,8 +11,6 @@
 
 namespace tk {
 
-class Run;
-
 // The embedded web browser control: what the browser window relies on, whatever engine is
 // behind it. The window sets its width and height like any control's.
 class WebBrowser : public QWidget
@@ -39,13 +37,20 @@ protected:
 };
 
 // Makes the browser controls of a run.
+// A control as a factory made it.
+struct CreatedBrowser
+{
+    WebBrowser *control = nullptr;
+    // Where the engine is missing, why: the control opens nothing, and the user is to be told.
+    QString engineFailure;
+};
+
 class WebBrowserFactory
 {
 public:
     virtual ~WebBrowserFactory() = default;
-    // A control, a child of `parent`; one that opens nothing where the engine is missing, after
-    // the run has told the user why (Run::tellEngineFailure).
-    virtual WebBrowser *create(QWidget *parent, Run &run) = 0;
+    // A control, a child of `parent`.
+    virtual CreatedBrowser create(QWidget *parent) = 0;
     // Readies what create() will need for a control in `window`'s top-level, so that the window
     // that shows it does not wait for it; nothing by default.
     virtual void prepare(QWidget *window) { Q_UNUSED(window); }
