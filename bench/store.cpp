@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
 
     const long resultTree = bench::treePssKiB();
     QPushButton *help = windows.result().helpButton();
-    watch.arm(bench::containerOf(windows, "frmBrowser"));
+    watch.arm(bench::containerOf(windows, forms::WindowId::Browser));
     const qint64 clicked = watch.now();
     ProgramFixture::click(help);
     if (!bench::waitFor([&] { return watch.done(); }, 60000)) {
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     }
     const qint64 windowFrame = watch.doneAt();
     // The view shows a pass after the window's first frame.
-    const auto window = bench::containerOf(windows, "frmBrowser");
+    const auto window = bench::containerOf(windows, forms::WindowId::Browser);
     watch.armUntil([&window] {
         const QWidget *container = window();
         const QList<QWidget *> widgets =

@@ -30,10 +30,10 @@ inline bool waitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // The window may not exist yet when the watch is armed: look it up when it paints.
-inline std::function<QWidget *()> containerOf(Program &windows, const char *name)
+inline std::function<QWidget *()> containerOf(Program &windows, forms::WindowId id)
 {
-    return [&windows, name]() -> QWidget * {
-        tk::Window *window = windows.peek(QString::fromLatin1(name));
+    return [&windows, id]() -> QWidget * {
+        tk::Window *window = windows.peek(id);
         return window ? window->container() : nullptr;
     };
 }
@@ -42,23 +42,25 @@ struct Step
 {
     const char *button;
     std::function<QPushButton *()> press;
-    const char *next; // the window whose first frame ends the step
+    forms::WindowId next; // the window whose first frame ends the step
 };
 
 inline std::vector<Step> stepsToResult(Program &windows)
 {
     return {
-        {"Take the Test", [&windows] { return windows.intro().takeTestButton(); }, "MDIForm1"},
-        {"Next", [&windows] { return windows.firstPage().doneButton(); }, "Form3"},
+        {"Take the Test", [&windows] { return windows.intro().takeTestButton(); },
+         forms::WindowId::Frame},
+        {"Next", [&windows] { return windows.firstPage().doneButton(); },
+         forms::WindowId::SecondPage},
         {"Finish - Tabulate Score", [&windows] { return windows.secondPage().doneButton(); },
-         "Form4"},
+         forms::WindowId::Result},
     };
 }
 
 // Shows the intro window as the program's start does and waits for its first frame.
 inline bool start(ProgramFixture &program, FrameWatch &watch)
 {
-    watch.arm(containerOf(*program.program, "Form1"));
+    watch.arm(containerOf(*program.program, forms::WindowId::Intro));
     program.start();
     if (waitFor([&watch] { return watch.done(); }))
         return true;
@@ -75,7 +77,8 @@ inline qint64 take(const Step &step, Program &windows, FrameWatch &watch)
     ProgramFixture::click(button);
     if (waitFor([&watch] { return watch.done(); }))
         return watch.doneAt() - clicked;
-    std::fprintf(stderr, "no frame of %s after \"%s\"\n", step.next, step.button);
+    std::fprintf(stderr, "no frame of %s after \"%s\"\n", forms::windowDefinition(step.next).name,
+                 step.button);
     return -1;
 }
 

@@ -5,12 +5,16 @@
 
 #include "resources/heart.h"
 
-#include <array>
-
 namespace forms {
 
 namespace {
 using tk::BorderStyle;
+
+struct Row
+{
+    WindowId id;
+    tk::WindowDefinition definition;
+};
 
 constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 
@@ -18,21 +22,22 @@ constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 // shown; a child without an icon of its own shows a blank one (ARCHITECTURE.md, deliberate
 // behaviour 14).
 // clang-format off
-const std::array<tk::WindowDefinition, kWindowCount> kWindows{{
-    // name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  frame
-    {"Form1",      "Rosequill", "",                    {7695, 3750},   BorderStyle::Sizable,     true,  true,  false,    &rq::heartIcon, tk::kDefaultFont, false, false},
-    {"MDIForm1",   "Rosequill", "",                    {9135, 6210},   BorderStyle::Sizable,     true,  true,  true,     &rq::heartIcon, tk::kDefaultFont, false, true},
-    {"Form2",      "Form2",     "",                    {8055, 11010},  BorderStyle::FixedSingle, false, false, false,    nullptr,        tk::kDefaultFont, true,  false},
-    {"Form3",      "",          "Questions 6 to 10",   {7845, 10770},  BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, tk::kDefaultFont, true,  false},
-    {"Form4",      "",          "Your result",         {7980, 6750},   BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, kResultFont,      true,  false},
-    {"frmBrowser", "",          "Gift store browser",  {10860, 7575},  BorderStyle::Sizable,     true,  true,  true,     nullptr,        tk::kDefaultFont, true,  false},
-}};
+constexpr Row kWindows[] = {
+    //                     name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  frame
+    {WindowId::Intro,      {"Form1",      "Rosequill", "",                    {7695, 3750},   BorderStyle::Sizable,     true,  true,  false,    &rq::heartIcon, tk::kDefaultFont, false, false}},
+    {WindowId::Frame,      {"MDIForm1",   "Rosequill", "",                    {9135, 6210},   BorderStyle::Sizable,     true,  true,  true,     &rq::heartIcon, tk::kDefaultFont, false, true}},
+    {WindowId::FirstPage,  {"Form2",      "Form2",     "",                    {8055, 11010},  BorderStyle::FixedSingle, false, false, false,    nullptr,        tk::kDefaultFont, true,  false}},
+    {WindowId::SecondPage, {"Form3",      "",          "Questions 6 to 10",   {7845, 10770},  BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, tk::kDefaultFont, true,  false}},
+    {WindowId::Result,     {"Form4",      "",          "Your result",         {7980, 6750},   BorderStyle::FixedSingle, false, false, false,    &rq::heartIcon, kResultFont,      true,  false}},
+    {WindowId::Browser,    {"frmBrowser", "",          "Gift store browser",  {10860, 7575},  BorderStyle::Sizable,     true,  true,  true,     nullptr,        tk::kDefaultFont, true,  false}},
+};
 // clang-format on
+static_assert(oneRowAWindow(kWindows), "the table has one row a window, in the order of WindowId");
 } // namespace
 
 const tk::WindowDefinition &windowDefinition(WindowId window)
 {
-    return kWindows[std::size_t(window)];
+    return kWindows[std::size_t(window)].definition;
 }
 
 } // namespace forms

@@ -5,11 +5,14 @@
 
 #include "toolkit/window.h"
 
+#include <array>
 #include <cstddef>
 
 namespace forms {
 
-// The program's windows, in the order a run loads them.
+// The program's windows, in the order a run loads them: the one list of them. Everything kept a
+// window (the table of their rows, the program's slots, the tests' list) is sized by it, and
+// checked against it while compiling.
 enum class WindowId
 {
     Intro,      // `Form1`
@@ -19,7 +22,30 @@ enum class WindowId
     Result,     // `Form4`
     Browser     // `frmBrowser`
 };
-inline constexpr std::size_t kWindowCount = 6;
+// The last of them; a window added after it moves this too.
+inline constexpr WindowId kLastWindow = WindowId::Browser;
+inline constexpr std::size_t kWindowCount = std::size_t(kLastWindow) + 1;
+
+// Every id, in order.
+constexpr std::array<WindowId, kWindowCount> windowIds()
+{
+    std::array<WindowId, kWindowCount> ids{};
+    for (std::size_t i = 0; i < kWindowCount; ++i)
+        ids[i] = WindowId(i);
+    return ids;
+}
+
+// Whether a list of rows, each with its window's id (`id`), holds every window once, in order.
+template <typename Row, std::size_t N> constexpr bool oneRowAWindow(const Row (&rows)[N])
+{
+    if (N != kWindowCount)
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rows[i].id != WindowId(i))
+            return false;
+    }
+    return true;
+}
 
 // The row of the program's table of windows (windowdefinitions.cpp) for one of them.
 const tk::WindowDefinition &windowDefinition(WindowId window);

@@ -4,35 +4,32 @@
 #include "support/windows.h"
 
 #include "app/program.h"
-#include "forms/browserwindow.h"
-#include "forms/framewindow.h"
-#include "forms/introwindow.h"
-#include "forms/questionpage.h"
-#include "forms/resultwindow.h"
 
+#include <iterator>
 #include <stdexcept>
+
+namespace {
+using forms::WindowId;
+
+// The page buttons lie in the last group (Frame1(4)), whose corner is added to theirs.
+// clang-format off
+constexpr ProgramWindow kWindows[] = {
+    {WindowId::Intro, "Form1", "intro window", State::Intro, false, {7695, 3750}, {2520, 960, 2175, 615}},
+    {WindowId::Frame, "MDIForm1", "frame", State::FirstPage, false, {9135, 6210}, {}},
+    {WindowId::FirstPage, "Form2", "first page", State::FirstPage, true, {8055, 11010},
+     {120 + 6240, 9240 + 240, 1215, 495}},
+    {WindowId::SecondPage, "Form3", "second page", State::SecondPage, true, {7845, 10770},
+     {0 + 6000, 9000 + 240, 1455, 495}},
+    {WindowId::Result, "Form4", "result window", State::Result, true, {7980, 6750}, {2520, 5640, 3015, 735}},
+    {WindowId::Browser, "frmBrowser", "browser window", State::Store, true, {10860, 7575}, {}},
+};
+// clang-format on
+static_assert(forms::oneRowAWindow(kWindows), "one row a window, in the order of WindowId");
+} // namespace
 
 const QList<ProgramWindow> &programWindows()
 {
-    // The page buttons lie in the last group (Frame1(4)), whose corner is added to theirs.
-    static const QList<ProgramWindow> windows = {
-        {"Form1", "intro window", State::Intro, false, {7695, 3750}, {2520, 960, 2175, 615}},
-        {"MDIForm1", "frame", State::FirstPage, false, {9135, 6210}, {}},
-        {"Form2",
-         "first page",
-         State::FirstPage,
-         true,
-         {8055, 11010},
-         {120 + 6240, 9240 + 240, 1215, 495}},
-        {"Form3",
-         "second page",
-         State::SecondPage,
-         true,
-         {7845, 10770},
-         {0 + 6000, 9000 + 240, 1455, 495}},
-        {"Form4", "result window", State::Result, true, {7980, 6750}, {2520, 5640, 3015, 735}},
-        {"frmBrowser", "browser window", State::Store, true, {10860, 7575}, {}},
-    };
+    static const QList<ProgramWindow> windows(std::begin(kWindows), std::end(kWindows));
     return windows;
 }
 
@@ -70,21 +67,5 @@ QString stateName(State state)
 
 tk::Window &windowNamed(Program &program, const QString &name)
 {
-    const int at = int(windowNames().indexOf(name));
-    switch (at) {
-    case 0:
-        return program.intro();
-    case 1:
-        return program.frame();
-    case 2:
-        return program.firstPage();
-    case 3:
-        return program.secondPage();
-    case 4:
-        return program.result();
-    case 5:
-        return program.browser();
-    default:
-        throw std::out_of_range("no window " + name.toStdString());
-    }
+    return program.window(programWindow(name).id);
 }

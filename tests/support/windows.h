@@ -4,7 +4,10 @@
 #pragma once
 
 // The program's windows as the tests know them. Written out here, not taken from the program's
-// own table, so that a wrong definition shows.
+// own table, so that a wrong definition shows; one row a window of forms::WindowId, checked while
+// compiling.
+#include "forms/windowdefinitions.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QRect>
@@ -31,6 +34,7 @@ Q_DECLARE_METATYPE(State)
 
 struct ProgramWindow
 {
+    forms::WindowId id;
     const char *name;  // the window's name: its object name and its slot's
     const char *role;  // what the tests' rows call it
     State shown;       // the state it first shows in
