@@ -96,7 +96,7 @@ QStringList withoutOptions(const QStringList &arguments, const QStringList &name
 }
 
 // Nothing after the program's name, as from the desktop's menu: the parser is not even made
-// (docs/ARCHITECTURE.md, deliberate behaviour 38).
+// (docs/ARCHITECTURE.md, deliberate behaviour lean-first-window).
 bool nothingToParse(const QStringList &arguments)
 {
     return arguments.size() <= 1;

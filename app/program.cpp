@@ -19,9 +19,9 @@ Program::~Program()
 {
     // The frame holds every child's widgets, web views included: taking it down first ends the
     // run as the user closing the frame does, every child hearing that its widgets are gone while
-    // all window objects still exist (deliberate behaviour 10). The window objects go after,
-    // each taking down what is left of its own. A web page whose dialog was open goes once that
-    // dialog's call has returned, among the deletions delivered here.
+    // all window objects still exist (deliberate behaviour frame-goes-first). The window objects go
+    // after, each taking down what is left of its own. A web page whose dialog was open goes once
+    // that dialog's call has returned, among the deletions delivered here.
     for (const std::unique_ptr<tk::Window> &window : m_slots) {
         if (window && window->definition().holdsChildren)
             window->takeDown();
@@ -154,7 +154,7 @@ void Program::takeTest()
 void Program::next()
 {
     // The second page comes up before the first one goes: see ARCHITECTURE.md, deliberate
-    // behaviour 3.
+    // behaviour next-shows-before-hiding.
     secondPage().show();
     firstPage().hide();
 }

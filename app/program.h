@@ -27,7 +27,7 @@ class ResultWindow;
 // each window reports to the step that follows, as an MDI application's main window creates and
 // connects its children, and those steps are the one place that decides the sequence of windows.
 // The run ends with the object: its windows close, the frame first, as the user would close
-// them (ARCHITECTURE.md, deliberate behaviour 10).
+// them (ARCHITECTURE.md, deliberate behaviour frame-goes-first).
 class Program final : public QObject, public tk::WindowHost, public QuestionPages
 {
     Q_OBJECT

@@ -42,7 +42,7 @@ void askForFullColour()
 // Qt's own texts in the user's language: its dialogs' buttons, the child windows' menus, the
 // engine's page menu. Two catalogs, Qt's and the engine's, and the engine's only in the language
 // Qt's was found in; the program's own texts have none and stay as written (deliberate behaviour
-// 36).
+// qt-texts-translated).
 void loadQtTranslations(QApplication &app)
 {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -88,7 +88,8 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
         return end(*options.ending);
 
     tk::FontConfigurationPreload fontConfiguration;
-    // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour 11.
+    // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour
+    // opengl-after-intro.
     askForFullColour();
     QApplication app(argc, argv);
     // QApplication has taken its own options out: what is left must be ours.

@@ -11,11 +11,12 @@ AddressBox::AddressBox(QWidget *parent, const QString &text) : m_box(new QComboB
     setParent(m_box);
     m_box->setObjectName(QStringLiteral("cboAddress"));
     m_box->setEditable(true);
-    // Enter opens the text exactly as typed: see ARCHITECTURE.md, deliberate behaviour 17.
+    // Enter opens the text exactly as typed: see ARCHITECTURE.md, deliberate behaviour
+    // address-box-watched.
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setCompleter(nullptr);
     m_box->setEditText(text);
-    // On the box, not its line edit (deliberate behaviour 17).
+    // On the box, not its line edit (deliberate behaviour address-box-watched).
     m_box->installEventFilter(this);
 }
 

@@ -37,7 +37,8 @@ void BrowserWindow::createControls(QWidget *client)
 {
     m_webBrowser = run().createBrowser(client);
     m_webBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
-    // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour 7.
+    // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour
+    // browser-below-address-panel.
     tk::placeTwips(*this, m_webBrowser, 45, 675, 10680, 6240);
     connect(m_webBrowser, &tk::WebBrowser::downloadComplete, this,
             guarded([this] { brwWebBrowser_DownloadComplete(); }));
@@ -58,7 +59,7 @@ void BrowserWindow::createControls(QWidget *client)
 
     m_busyTimer = new QTimer(client);
     m_busyTimer->setObjectName(QStringLiteral("timTimer"));
-    m_busyTimer->setInterval(5); // the busy poll (deliberate behaviour 8)
+    m_busyTimer->setInterval(5); // the busy poll (deliberate behaviour busy-poll-caption)
     connect(m_busyTimer, &QTimer::timeout, this, guarded([this] { timTimer_Timer(); }));
 
     QWidget::setTabOrder(m_webBrowser, m_addressBox);

@@ -54,7 +54,7 @@ private:
     // Starts the navigation the user asked for (the load, a choice, Enter).
     void navigateTo(const QString &address);
     // The page takes the keyboard focus once the user's own navigation has loaded it, unless
-    // they have moved on meanwhile (deliberate behaviour 34).
+    // they have moved on meanwhile (deliberate behaviour page-takes-focus).
     void focusPageIfAwaited();
 
     QString m_storeAddress;

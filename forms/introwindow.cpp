@@ -49,7 +49,7 @@ void IntroWindow::createControls(QWidget *client)
     connect(m_takeTest, &QPushButton::clicked, this, guarded([this] { Command1_Click(); }));
     m_takeTest->setFocus();
     // The frame it leads to is ready for OpenGL from its creation: the GL driver loads while
-    // the user reads this window, not in the click (deliberate behaviour 11).
+    // the user reads this window, not in the click (deliberate behaviour opengl-after-intro).
     run().afterFirstPaint(client, tk::shareOpenGLContexts);
 }
 

@@ -104,7 +104,8 @@ void QuestionPage::createControls(QWidget *client)
         }
     }
 
-    // Created last in the last group: above the rows it overlaps (deliberate behaviour 5).
+    // Created last in the last group: above the rows it overlaps (deliberate behaviour
+    // overlapping-rows).
     m_doneButton = tk::createCommandButton(m_answerGroups.back(), QStringLiteral("Command1"),
                                            text(layout.buttonCaption));
     tk::placeTwips(*this, m_doneButton, layout.button);

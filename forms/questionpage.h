@@ -35,7 +35,7 @@ public:
     QPushButton *doneButton() const { return m_doneButton; }
 
     // Whether `Option1(index)` is selected, as the program reads it: the page is loaded first,
-    // a page that is gone included (deliberate behaviour 22).
+    // a page that is gone included (deliberate behaviour result-captions-filled).
     bool isAnswerSelected(int index);
 
     // Reports the click on the page's button; what follows is the program's to decide.

@@ -78,7 +78,7 @@ void ResultWindow::createControls(QWidget *client)
     connect(m_help, &QPushButton::clicked, this, guarded([this] { Command1_Click(); }));
 
     // The store is the only way on from here: its engine is readied while the user reads the
-    // score (deliberate behaviour 12).
+    // score (deliberate behaviour engine-readied-on-result).
     run().prepareBrowserOncePainted(client);
 }
 
@@ -93,14 +93,15 @@ void ResultWindow::loadHandler()
 void ResultWindow::Form_Load()
 {
     // Each button is read through its page's slot, which creates and loads a page that is gone
-    // (deliberate behaviour 22).
+    // (deliberate behaviour result-captions-filled).
     const quiz::Variant firstPage = quiz::pageSubtotal(
         1, [this](int index) { return m_pages.page(1).isAnswerSelected(index); });
     const quiz::Variant secondPage = quiz::pageSubtotal(
         2, [this](int index) { return m_pages.page(2).isAnswerSelected(index); });
     use(m_score)->setText((firstPage + secondPage).toText());
 
-    // The rating comes from the score label's text, not from the sum (deliberate behaviour 1).
+    // The rating comes from the score label's text, not from the sum (deliberate behaviour
+    // rating-from-score-label).
     quiz::runRatingTests([this] { return score(); },
                          [this](const QString &rating) { use(m_rating)->setText(rating); });
 }

@@ -20,7 +20,7 @@ constexpr tk::FontSpec kResultFont{"MS Sans Serif", 18, 700, true};
 
 // One row a window. A window without a caption has a name for screen readers of its own, never
 // shown; a child without an icon of its own shows a blank one (ARCHITECTURE.md, deliberate
-// behaviour 14).
+// behaviour blank-child-icon).
 // clang-format off
 constexpr Row kWindows[] = {
     //                     name        caption      spoken name           client twips    border                    min    max    maximized icon            font              child  frame

@@ -55,7 +55,7 @@ inline constexpr int kFrameWidth = 7815;
 inline constexpr int kFrameHeight = 1695;
 
 // An answer's row inside its group, in twips; consecutive rows overlap by 15 twips
-// (ARCHITECTURE.md, deliberate behaviour 5).
+// (ARCHITECTURE.md, deliberate behaviour overlapping-rows).
 constexpr QRect answerRect(int row)
 {
     return {120, 120 + 360 * (row - 1), 7575, 375};

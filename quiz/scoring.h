@@ -54,7 +54,7 @@ bool passes(const RatingTest &test, const std::function<double()> &readScore);
 
 // Runs the five rating tests in the legend's order, each on its own: every test that holds sets
 // its rating, so a later one would overwrite an earlier one (ARCHITECTURE.md, deliberate
-// behaviour 1).
+// behaviour rating-from-score-label).
 void runRatingTests(const std::function<double()> &readScore,
                     const std::function<void(const QString &rating)> &setRating);
 

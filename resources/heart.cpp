@@ -19,8 +19,8 @@ namespace {
 
 // The images are decoded while compiling, not by Qt's XPM reader at start-up: the C library's
 // scanf it parses with is code the first window would page in for one icon (docs/
-// ARCHITECTURE.md, deliberate behaviour 38). A text the decoder does not read fails the build.
-// It reads what the two images use: one character per pixel, colours "#RRGGBB" or None.
+// ARCHITECTURE.md, deliberate behaviour lean-first-window). A text the decoder does not read fails
+// the build. It reads what the two images use: one character per pixel, colours "#RRGGBB" or None.
 constexpr int xpmNumber(const char *&text)
 {
     while (*text == ' ')
@@ -59,8 +59,8 @@ constexpr QRgb xpmColour(const char *line)
     const char *colour = line + 4;
     if (sameText(colour, "None"))
         return 0;
-    if (colour[0] != '#' || !colour[1] || !colour[2] || !colour[3] || !colour[4] || !colour[5]
-        || !colour[6] || colour[7])
+    if (colour[0] != '#' || !colour[1] || !colour[2] || !colour[3] || !colour[4] || !colour[5] ||
+        !colour[6] || colour[7])
         throw std::invalid_argument("XPM: a colour is #RRGGBB or None");
     QRgb argb = 0xff000000;
     for (int i = 1; i <= 6; ++i)
@@ -68,8 +68,7 @@ constexpr QRgb xpmColour(const char *line)
     return argb;
 }
 
-template<int Side>
-constexpr std::array<QRgb, Side * Side> decodeXpm(const char *const *xpm)
+template <int Side> constexpr std::array<QRgb, Side * Side> decodeXpm(const char *const *xpm)
 {
     const char *header = xpm[0];
     const int width = xpmNumber(header), height = xpmNumber(header);
@@ -104,8 +103,7 @@ constexpr std::array<QRgb, Side * Side> decodeXpm(const char *const *xpm)
 constexpr std::array<QRgb, 16 * 16> kHeart16 = decodeXpm<16>(heart_16_xpm);
 constexpr std::array<QRgb, 32 * 32> kHeart32 = decodeXpm<32>(heart_32_xpm);
 
-template<std::size_t Pixels>
-QImage wrap(const std::array<QRgb, Pixels> &pixels, int side)
+template <std::size_t Pixels> QImage wrap(const std::array<QRgb, Pixels> &pixels, int side)
 {
     // Read-only data: Qt copies it on the first write. Every pixel is opaque or wholly
     // transparent, so the colours are already premultiplied: the format the painter draws

@@ -57,7 +57,8 @@ private slots:
         QCOMPARE(livingTopLevels(), 0);
     }
 
-    // The busy poll and an empty store address: deliberate behaviours 8 and 24.
+    // The busy poll and an empty store address: deliberate behaviours busy-poll-caption and
+    // browser-shows-from-load.
     void load_data()
     {
         QTest::addColumn<QString>("store");
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
-    // The browser at the panel's bottom edge: deliberate behaviour 7.
+    // The browser at the panel's bottom edge: deliberate behaviour browser-below-address-panel.
     void layoutAfterLoad()
     {
         BrowserWindow &window = open(kStore);
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(m_browser->navigations == QStringList{kStore});
     }
 
-    // Deliberate behaviours 17 and 18.
+    // Deliberate behaviours address-box-watched and browser-failures-that-end.
     void addressBox_data()
     {
         QTest::addColumn<QString>("typed");
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(window.addressBox()->currentText(), kStore); // the key typed nothing
     }
 
-    // Deliberate behaviour 34: who has the keyboard once a page has loaded.
+    // Deliberate behaviour page-takes-focus: who has the keyboard once a page has loaded.
     void pageTakesTheFocus_data()
     {
         QTest::addColumn<QString>("before"); // what the user does before the page has loaded
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(window.addressBox()->hasFocus(), !pageFocused);
     }
 
-    // Deliberate behaviour 18.
+    // Deliberate behaviour browser-failures-that-end.
     void failingSteps_data()
     {
         QTest::addColumn<QString>("failing");

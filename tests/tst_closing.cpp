@@ -123,7 +123,7 @@ private slots:
                              frame, {kScreen.width() / 2, kScreen.height() / 2}, 0xff0000u, colour),
                          qPrintable(QStringLiteral("no store page: %1").arg(colour, 6, 16)));
             }
-            // The frame's native window stays as it was (deliberate behaviour 11).
+            // The frame's native window stays as it was (deliberate behaviour opengl-after-intro).
             QCOMPARE(m_program->onlyWindow(), frame);
             if (store == StorePage::Dialog)
                 QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->windowsTitled(kPageDialog).isEmpty(), 60000);

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!font.strikeOut());
     }
 
-    // Cut off at the client edge (deliberate behaviour 23).
+    // Cut off at the client edge (deliberate behaviour controls-cut-at-edge).
     void labelsRunPastTheClientEdge()
     {
         for (const char *name : {"Label1", "Label3"}) {
@@ -133,7 +133,8 @@ private slots:
     void theHeartIsStretchedPixelArt()
     {
         auto *image = m_client->findChild<tk::ImageBox *>("Image1");
-        // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour 35).
+        // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour
+        // traced-desktop-heart).
         QCOMPARE(image->picture().toImage().convertToFormat(QImage::Format_ARGB32),
                  rq::heartImage(32).convertToFormat(QImage::Format_ARGB32));
         QImage shot(image->size(), QImage::Format_ARGB32);

@@ -116,11 +116,11 @@ private slots:
         QVERIFY(
             !(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         // Without an icon of its own the title bar shows no picture at all, not Qt's logo
-        // (deliberate behaviour 14).
+        // (deliberate behaviour blank-child-icon).
         QCOMPARE(isBlank(sub->windowIcon()), !heart);
     }
 
-    // The answer buttons' indexes do not follow their rows (deliberate behaviour 2).
+    // The answer buttons' indexes do not follow their rows (deliberate behaviour answer-indexes).
     void geometry_data()
     {
         QTest::addColumn<int>("page");
@@ -210,7 +210,7 @@ private slots:
                  QStringLiteral("Nothing, he/she forgot to remind me."));
     }
 
-    // Deliberate behaviour 5.
+    // Deliberate behaviour overlapping-rows.
     void groupsLieAboveLabelsAndButtonAboveRows_data()
     {
         QTest::addColumn<int>("page");
@@ -250,7 +250,7 @@ private slots:
     }
 
     // The tab indexes as defined: the first question is visited in rows 1, 3, 4, 2 (deliberate
-    // behaviour 4).
+    // behaviour tab-order-as-defined).
     void firstFocusSelectsNothingAndTabFollowsTheTabIndexes_data() { addPageRows(); }
 
     void firstFocusSelectsNothingAndTabFollowsTheTabIndexes()
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(selectedAnswers(p), expected);
     }
 
-    // Deliberate behaviour 6.
+    // Deliberate behaviour whole-row-hit-area.
     void aClickAnywhereInARowSelectsIt_data()
     {
         QTest::addColumn<int>("page");
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(height <= px(shownTwips));
     }
 
-    // Deliberate behaviour 13.
+    // Deliberate behaviour wrapping-captions.
     void buttonCaptionsFitTheirButtons_data()
     {
         QTest::addColumn<int>("page");
@@ -484,7 +484,7 @@ private slots:
     // Tab from the top of a page that does not fit to its last control and Backtab back up: the
     // focused control is inside the workspace's view at every step, the ones that lay below or
     // right of it included; an answer row wider than the view starts in it, button first
-    // (deliberate behaviour 37).
+    // (deliberate behaviour workspace-follows-focus).
     void theFocusedControlIsAlwaysInView_data()
     {
         QTest::addColumn<int>("page");

@@ -371,13 +371,13 @@ private slots:
             url.setHost(QStringLiteral("localhost"));
             return url.toString();
         };
-        m_server.setPage("/framing",
-                         {200,
-                          page("Framing page",
-                               QStringLiteral("<iframe src='%1' "
-                                              "onload='document.title = \"Framed\"'></iframe>")
-                                   .arg(atOtherHost(QStringLiteral("/asking")))),
-                          false});
+        m_server.setPage(
+            "/framing",
+            {200,
+             page("Framing page", QStringLiteral("<iframe src='%1' "
+                                                 "onload='document.title = \"Framed\"'></iframe>")
+                                      .arg(atOtherHost(QStringLiteral("/asking")))),
+             false});
         DialogUser user;
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/asking"));
@@ -1000,7 +1000,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
         // Straight from "Working..." to our page's name. Where the engine takes more than the
         // busy poll's second to take the navigation up (a slow machine), the poll ends with the
-        // name of the page being left, which is no failure's word (deliberate behaviour 8).
+        // name of the page being left, which is no failure's word (deliberate behaviour
+        // busy-poll-caption).
         QStringList after = m_captions.mid(m_captions.lastIndexOf(kWorking) + 1);
         after.removeAll(left);
         QVERIFY2(after == QStringList{caption}, qPrintable(m_captions.join(" | ")));

@@ -302,8 +302,8 @@ private slots:
             QCOMPARE(*number, value);
     }
 
-    // The rating tests stand alone (ARCHITECTURE.md, deliberate behaviour 1): for every total that
-    // can occur exactly one of them matches.
+    // The rating tests stand alone (ARCHITECTURE.md, deliberate behaviour rating-from-score-label):
+    // for every total that can occur exactly one of them matches.
     void everyTotalHasExactlyOneRating_data()
     {
         QTest::addColumn<int>("total");

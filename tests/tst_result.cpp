@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(w.result().helpButton()->toolTip(), QString());
     }
 
-    // Deliberate behaviour 22.
+    // Deliberate behaviour result-captions-filled.
     void storedCaptionsAreNeverSeen()
     {
         QStringList stored;
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(at->objectName(), front);
     }
 
-    // Deliberate behaviour 23.
+    // Deliberate behaviour controls-cut-at-edge.
     void linesRunAcrossAndAreCutAtTheEdge_data()
     {
         QTest::addColumn<QString>("name");

@@ -155,7 +155,7 @@ private slots:
     }
 
     // "Next" shows the second page before it hides the first (ARCHITECTURE.md, deliberate
-    // behaviour 3); every other step hides first.
+    // behaviour next-shows-before-hiding); every other step hides first.
     void hidesAndShowsInTheirOrder_data()
     {
         QTest::addColumn<State>("from");
@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<bool>("fixed");
         QTest::addColumn<bool>("icon");
         // The first page and the browser window have no icon of their own (deliberate
-        // behaviour 14).
+        // behaviour blank-child-icon).
         QTest::newRow("Form1") << "Form1"
                                << "Rosequill" << false << true;
         QTest::newRow("MDIForm1") << "MDIForm1"
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(m_program->program->firstPage().isVisible());
     }
 
-    // Closing a window unloads it (deliberate behaviour 9).
+    // Closing a window unloads it (deliberate behaviour closing-unloads).
     void closingAChildUnloadsItAndTheNextUseLoadsAfresh()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
@@ -350,7 +350,7 @@ private slots:
 
     // The end of a run takes the frame down first, as the user closing it does: every child
     // hears that its widgets are gone while all window objects still exist (deliberate
-    // behaviour 10). A window object that went first would never hear it.
+    // behaviour frame-goes-first). A window object that went first would never hear it.
     void endOfRunClosesTheFrameBeforeAnyWindowGoes_data() { addStates(State::FirstPage); }
 
     void endOfRunClosesTheFrameBeforeAnyWindowGoes()

@@ -82,7 +82,7 @@ private slots:
 
     // Whatever fails in a handler reaches the user as the one standard report, under the number
     // it has; the program's own errors keep theirs. A sum past 16 bits is error 6 (ARCHITECTURE.md,
-    // deliberate behaviour 15).
+    // deliberate behaviour scoring-errors).
     void failuresBecomeRunTimeErrors_data()
     {
         QTest::addColumn<int>("failure");

@@ -3,7 +3,7 @@
 
 // Qt's and the engine's own texts in the user's language, the program's as written: the real
 // start routine in a process of its own for each locale, walked to the store on the real engine
-// (deliberate behaviour 36).
+// (deliberate behaviour qt-texts-translated).
 #include "support/enginewait.h"
 #include "support/walk.h"
 #include "support/windows.h"
@@ -224,10 +224,10 @@ private slots:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("ok");       // the run-time error report's button
-        QTest::addColumn<QString>("cancel");   // a message box's Cancel button
-        QTest::addColumn<QString>("close");    // a child window's menu: Close
-        QTest::addColumn<QString>("copy");     // the page's menu: Copy
+        QTest::addColumn<QString>("ok");           // the run-time error report's button
+        QTest::addColumn<QString>("cancel");       // a message box's Cancel button
+        QTest::addColumn<QString>("close");        // a child window's menu: Close
+        QTest::addColumn<QString>("copy");         // the page's menu: Copy
         QTest::addColumn<QStringList>("catalogs"); // the files loaded, one of these
         const auto row = [](const char *name, const char *lang, const char *language,
                             const QStringList &words, const QStringList &catalogs) {

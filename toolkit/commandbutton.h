@@ -9,7 +9,7 @@ namespace tk {
 
 // A command button whose caption, where it is wider than the button, wraps at word boundaries
 // onto further lines, centred, instead of being cut off at both ends (ARCHITECTURE.md, deliberate
-// behaviour 13).
+// behaviour wrapping-captions).
 class CommandButton : public QPushButton
 {
     Q_OBJECT

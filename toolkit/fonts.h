@@ -30,8 +30,8 @@ void registerFontSubstitutes();
 // display and builds the first window, so the first text drawn does not wait for it. Qt's font
 // database is still filled on the GUI thread, where the first text needs it: filled on the
 // second thread, it lay in that thread's own heap, 90 KiB more at the first frame for a
-// few milliseconds (docs/ARCHITECTURE.md, deliberate behaviour 38). Waits for the thread when
-// destroyed.
+// few milliseconds (docs/ARCHITECTURE.md, deliberate behaviour lean-first-window). Waits for the
+// thread when destroyed.
 class FontConfigurationPreload
 {
 public:

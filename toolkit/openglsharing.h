@@ -10,8 +10,8 @@ namespace tk {
 // The web engine draws through OpenGL contexts that share their resources with one global
 // context. Qt::AA_ShareOpenGLContexts set before the application makes Qt create that context
 // during start-up, which loads the GL driver before the first window; this creates it later, when
-// called (ARCHITECTURE.md, deliberate behaviour 11). Does nothing once the context exists, or
-// where OpenGL is not available (the engine then composites in software).
+// called (ARCHITECTURE.md, deliberate behaviour opengl-after-intro). Does nothing once the context
+// exists, or where OpenGL is not available (the engine then composites in software).
 void shareOpenGLContexts();
 
 // Before `topLevel`'s native window exists: makes it one that OpenGL can draw into, where OpenGL

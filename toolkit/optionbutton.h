@@ -13,7 +13,7 @@ namespace tk {
 // onto further lines instead of being cut off. Exclusive among the option buttons of its
 // container, as QRadioButton is. While none of them is selected each one is a stop of the tab
 // order; once one is, it is the set's only stop and the arrow keys move within the set
-// (ARCHITECTURE.md, deliberate behaviours 4 and 6).
+// (ARCHITECTURE.md, deliberate behaviours tab-order-as-defined and whole-row-hit-area).
 class OptionButton : public QRadioButton
 {
     Q_OBJECT

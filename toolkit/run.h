@@ -62,7 +62,8 @@ public:
     // nothing twice.
     void prepareBrowser(QWidget *window);
     // prepareBrowser() once `widget` has first been painted: a window that leads to the browser
-    // is on screen, and the user has yet to read it (ARCHITECTURE.md, deliberate behaviour 12).
+    // is on screen, and the user has yet to read it (ARCHITECTURE.md, deliberate behaviour
+    // engine-readied-on-result).
     void prepareBrowserOncePainted(QWidget *widget);
 
     // Tells the user once a run, beside the window that holds `control` once that is up, why the

@@ -14,7 +14,7 @@ inline constexpr qreal kDefaultDpi = 96.0;
 
 // Device-independent pixels for a length in twips at a logical DPI: 15 twips per pixel at 96 DPI.
 // The DPI is the font DPI, so the layout grows with its text (see ARCHITECTURE.md, deliberate
-// behaviour 20); device-pixel scaling is left to Qt.
+// behaviour layout-follows-font-dpi); device-pixel scaling is left to Qt.
 constexpr int twipsToPixels(int twips, qreal dpi)
 {
     const qreal exact = twips * dpi / kTwipsPerInch;

@@ -47,7 +47,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         // The view sets up its own drawing on its first show, tens of milliseconds; it comes a
         // pass after the window's first frame, so the click that opened the window does not
-        // wait for it (ARCHITECTURE.md, deliberate behaviour 12).
+        // wait for it (ARCHITECTURE.md, deliberate behaviour engine-readied-on-result).
         m_engine->view()->hide();
         afterFirstPaint(this, this, [this] { m_engine->view()->show(); });
     }
@@ -85,7 +85,7 @@ private:
 
 // Stands in where the engine cannot be loaded: an empty area that opens nothing. The user has
 // been told why, so an address asked for is no failure of its own: see ARCHITECTURE.md,
-// deliberate behaviour 18.
+// deliberate behaviour browser-failures-that-end.
 class NoEngineBrowser final : public WebBrowser
 {
 public:
@@ -148,7 +148,7 @@ public:
         shareOpenGLContexts();
         // Each in a pass of its own, so the user's events get in between: the libraries, the
         // engine's processes, then a frame of the window through OpenGL, for a browser yet to
-        // come (deliberate behaviour 12).
+        // come (deliberate behaviour engine-readied-on-result).
         QTimer::singleShot(0, &m_later, [this, window = QPointer<QWidget>(window)] {
             const PluginLoad load = loadPlugin(m_directories);
             if (!load.plugin)

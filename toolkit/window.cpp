@@ -134,7 +134,8 @@ void Window::createContainer()
         container = sub;
     } else {
         client->setWindowFlags(Qt::Window);
-        // Closing a window unloads it, as closing a child does (deliberate behaviour 9).
+        // Closing a window unloads it, as closing a child does (deliberate behaviour
+        // closing-unloads).
         client->setAttribute(Qt::WA_DeleteOnClose);
         m_client = client;
         if (m_definition.holdsChildren)
@@ -147,7 +148,8 @@ void Window::createContainer()
     if (m_definition.icon)
         container->setWindowIcon(m_definition.icon());
     else if (m_definition.mdiChild)
-        container->setWindowIcon(blankIcon()); // not Qt's logo (deliberate behaviour 14)
+        container->setWindowIcon(
+            blankIcon()); // not Qt's logo (deliberate behaviour blank-child-icon)
     m_container = container;
     connect(container, &QObject::destroyed, this, &Window::onContainerDestroyed);
     m_client->installEventFilter(this);

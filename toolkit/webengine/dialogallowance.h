@@ -9,7 +9,7 @@
 namespace tk::webengine {
 
 // How many dialogs the pages of one browser window may show: a few a minute, whichever site asks
-// and however often they load afresh (ARCHITECTURE.md, deliberate behaviour 25).
+// and however often they load afresh (ARCHITECTURE.md, deliberate behaviour dialog-allowance).
 class DialogAllowance
 {
 public:

@@ -13,7 +13,7 @@ namespace tk::webengine {
 // The engine keeps a certificate database in $HOME/.pki, whatever its profile; the program
 // writes nothing in the user's home. Its HOME becomes a folder in the program's cache, and the
 // freedesktop folders keep the places they had, so everything else finds what it found before
-// (ARCHITECTURE.md, deliberate behaviour 29). Must run before the engine starts.
+// (ARCHITECTURE.md, deliberate behaviour engine-home-in-cache). Must run before the engine starts.
 // A folder of the engine's among the program's caches.
 inline QString engineFolder(const QString &name)
 {

@@ -39,7 +39,7 @@ bool isLeavePrompt(const QString &message)
                                        "you made may not be saved.");
 }
 
-// See ARCHITECTURE.md, deliberate behaviour 32.
+// See ARCHITECTURE.md, deliberate behaviour no-files-downloads-credentials.
 void refuseCredentials(QAuthenticator *authenticator)
 {
     // A null authenticator cancels: the engine sends nothing and shows what the server sent.
@@ -55,7 +55,7 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QU
     // click, before any navigation request reaches us.
     settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     // Failed loads show a page of ours, not the engine's (ARCHITECTURE.md, deliberate
-    // behaviour 28).
+    // behaviour own-words-for-failures).
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &GuardedPage::onLoadingChanged);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -109,7 +109,7 @@ bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 QStringList GuardedPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
 {
     // The program reads and writes no files: the page hears that the user chose none
-    // (ARCHITECTURE.md, deliberate behaviour 32).
+    // (ARCHITECTURE.md, deliberate behaviour no-files-downloads-credentials).
     return {};
 }
 
@@ -150,7 +150,7 @@ void GuardedPage::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     // No window of its own: what a user's click asks for opens here, as a link does. A page's
     // pop-ups of its own, and windows without an address to open, open nothing (ARCHITECTURE.md,
-    // deliberate behaviour 31).
+    // deliberate behaviour new-windows-here).
     const QUrl url = request.requestedUrl();
     if (request.isUserInitiated() && m_isOpenable(url) && url.scheme() != QLatin1String("about"))
         load(url);
@@ -209,7 +209,7 @@ bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
 {
     const bool leaving = isLeavePrompt(message);
     // Past the allowance a page that asks to keep the user is left: see ARCHITECTURE.md,
-    // deliberate behaviour 25.
+    // deliberate behaviour dialog-allowance.
     if (!mayShowDialog())
         return leaving;
     auto *box =

@@ -10,7 +10,7 @@ namespace tk::webengine {
 // The engine's view within the window's rules: the address box and the pages' links are the
 // only ways between pages, so its context menu has no entry that moves between pages, opens
 // windows or saves files, and the mouse's back and forward buttons do nothing here
-// (ARCHITECTURE.md, deliberate behaviour 31).
+// (ARCHITECTURE.md, deliberate behaviour new-windows-here).
 class GuardedView final : public QWebEngineView
 {
     Q_OBJECT

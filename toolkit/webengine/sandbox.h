@@ -22,8 +22,8 @@ inline void addEngineSwitch(const QByteArray &name)
 // The engine refuses to start as root with its sandbox on; for everyone else it stays on.
 // Without the sandbox the engine needs no zygote either: each page's renderer is started afresh,
 // so helpers that die take nothing with them that a later page needs (ARCHITECTURE.md,
-// deliberate behaviour 30). Must run before the engine starts, that is before the first profile
-// or view exists.
+// deliberate behaviour no-zygote-without-sandbox). Must run before the engine starts, that is
+// before the first profile or view exists.
 inline void disableSandboxForRoot(uid_t effectiveUser)
 {
     if (effectiveUser != 0)

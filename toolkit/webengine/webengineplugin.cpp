@@ -203,7 +203,7 @@ public:
             return false;
         // A page whose script never yields holds up every navigation of its own, one with a
         // dialog up may keep the user, a heavy one takes long to leave: the next address goes to
-        // a page of its own (ARCHITECTURE.md, deliberate behaviour 26).
+        // a page of its own (ARCHITECTURE.md, deliberate behaviour unanswering-page-left).
         if (m_used &&
             (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))
             showFreshPage();
@@ -228,8 +228,9 @@ public:
     {
         // Until the engine takes the navigation up, a page shown afresh has no address of the
         // user's (none, or the engine's blank page it started on), and one the engine never
-        // takes up has none after the wait for the start either (deliberate behaviour 8): the
-        // address asked for names it, where the window would show a blank name.
+        // takes up has none after the wait for the start either (deliberate behaviour
+        // busy-poll-caption): the address asked for names it, where the window would show a blank
+        // name.
         if (!m_pageTakenUp && !m_asked.isEmpty())
             return m_asked.toString();
         const QString title = m_view->title();
