@@ -345,6 +345,34 @@ private slots:
         QCOMPARE(user.seen, 3);
     }
 
+    // Whatever a page asks permission for is refused, and at once: nothing is left waiting.
+    void permissionsAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("ask"); // a promise of what the page heard
+        QTest::newRow("notifications") << QStringLiteral("Notification.requestPermission()");
+        QTest::newRow("the position") << QStringLiteral(
+            "new Promise(done => navigator.geolocation.getCurrentPosition("
+            "() => done('granted'), e => done(e.code == 1 ? 'denied' : e.code)))");
+    }
+
+    void permissionsAreRefusedAtOnce()
+    {
+        QFETCH(QString, ask);
+        m_server.setPage(
+            "/asking",
+            {200,
+             page("Asking page", QStringLiteral("<script>onload = () => %1.then(answer => "
+                                                "document.title = answer, e => document.title = e)"
+                                                "</script>")
+                                     .arg(ask)),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/asking"));
+        // Well inside the engine's usual wait: a request that waits for an answer never ends.
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("denied"), kEngineWaitMs);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     // The allowance is the window's: a page gets no more by moving to another host, or by
     // framing one (both at this server: 127.0.0.1 and localhost).
     void theAllowanceHoldsAcrossHosts_data()

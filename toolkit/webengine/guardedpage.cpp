@@ -15,6 +15,9 @@
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -71,6 +74,17 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QU
             });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    // Every permission a page asks for is refused at once: one left unanswered waits in the
+    // engine until the page goes (deliberate behaviour no-permissions).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this,
+            [](QWebEnginePermission permission) { permission.deny(); });
+#else
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
+#endif
 }
 
 void GuardedPage::releaseWith(std::unique_ptr<QObject> owner)
