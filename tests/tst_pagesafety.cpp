@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -343,6 +344,76 @@ private slots:
         typeAndEnter(window, m_server.url("/asking"));
         QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), answers, kEngineWaitMs);
         QCOMPARE(user.seen, 3);
+    }
+
+    // A page's title in the caption is one line, in the order it is written.
+    void captionsSayWhatIsTrue_data()
+    {
+        QTest::addColumn<QString>("title"); // set by the page's script
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("a line separator")
+            << QString::fromUtf8("Gift Store\u2028Rosequill has found a problem")
+            << QStringLiteral("Gift Store Rosequill has found a problem");
+        QTest::newRow("an override that reverses the name")
+            << QString::fromUtf8("\u202Elliuqeso\u202CR") << QStringLiteral("lliuqesoR");
+        QTest::newRow("an ordinary title")
+            << QString::fromUtf8("Valentine\u2019s roses \u2013 Gift Store")
+            << QString::fromUtf8("Valentine\u2019s roses \u2013 Gift Store");
+    }
+
+    void captionsSayWhatIsTrue()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        m_server.setPage("/titled", {200,
+                                     page("Untitled", QStringLiteral("<script>document.title = '%1'"
+                                                                     "</script>")
+                                                          .arg(jsEscaped(title))),
+                                     false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/titled"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), title, kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), caption, kEngineWaitMs);
+    }
+
+    // A page's console is not the program's: nothing of it reaches Qt's log, stderr by default,
+    // unless its category is turned on, and then each message is one line of escapes.
+    void theConsoleIsNotTheProgramsOwn()
+    {
+        const QString forged = QStringLiteral("a\\nRosequill: run-time error 7\\x1b]0;owned\\x07");
+        const auto logging = [&](const QString &title) {
+            return page(title, QStringLiteral("<script>console.log('%1'); console.error('%1'); "
+                                              "document.title = '%2'</script>")
+                                   .arg(forged, title));
+        };
+        m_server.setPage("/off", {200, logging(QStringLiteral("Logged quietly")), false});
+        m_server.setPage("/on", {200, logging(QStringLiteral("Logged")), false});
+        static QStringList heard;
+        heard.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (message.contains(QLatin1String("run-time error 7")))
+                    heard << QString::fromLatin1(context.category) + QLatin1String(": ") + message;
+            });
+        OPEN_STORE(window);
+        // Title and console messages come from the page in the order it wrote them.
+        typeAndEnter(window, m_server.url("/off"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Logged quietly"),
+                                  kEngineWaitMs);
+        const QStringList heardWhileOff = heard;
+        QLoggingCategory::setFilterRules(QStringLiteral("rosequill.page.console.debug=true"));
+        typeAndEnter(window, m_server.url("/on"));
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Logged"), kEngineWaitMs);
+        QLoggingCategory::setFilterRules({});
+        qInstallMessageHandler(previous);
+        QCOMPARE(heardWhileOff, QStringList());
+        QCOMPARE(heard.size(), 2);
+        for (const QString &line : std::as_const(heard)) {
+            QVERIFY2(line.startsWith(QLatin1String("rosequill.page.console: ")), qPrintable(line));
+            QVERIFY2(line.endsWith(
+                         QLatin1String("a\\nRosequill: run-time error 7\\u001b]0;owned\\u0007")),
+                     qPrintable(line));
+        }
     }
 
     // Whatever a page asks permission for is refused, and at once: nothing is left waiting.
@@ -1215,6 +1286,15 @@ private:
         if (!QTest::qWaitFor([&] { return *done; }, kEngineWaitMs))
             return QStringLiteral("(no text came)");
         return *text;
+    }
+
+    // The text as a JavaScript string's contents, every character escaped.
+    static QString jsEscaped(const QString &text)
+    {
+        QString escaped;
+        for (const QChar c : text)
+            escaped += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        return escaped;
     }
 
     static bool answersScript(QWebEnginePage *page)

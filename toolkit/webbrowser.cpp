@@ -8,6 +8,7 @@
 #include "address.h"
 #include "browserengine.h"
 #include "firstpaint.h"
+#include "pagetext.h"
 #include "runtimeerror.h"
 
 #include <QApplication>
@@ -61,7 +62,8 @@ public:
             throw navigationRefused();
     }
     void stop() override { m_engine->stop(); }
-    QString locationName() const override { return m_engine->locationName(); }
+    // A page's title is the window's caption: one line, in the order it is written.
+    QString locationName() const override { return oneLine(m_engine->locationName()); }
     bool isBusy() const override { return m_engine->busy(); }
 
 protected:

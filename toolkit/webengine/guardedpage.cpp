@@ -5,10 +5,13 @@
 
 #include "dialogallowance.h"
 
+#include "toolkit/pagetext.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
@@ -24,6 +27,9 @@
 namespace tk::webengine {
 
 namespace {
+// A page's console, off unless asked for (QT_LOGGING_RULES="rosequill.page.console.debug=true").
+Q_LOGGING_CATEGORY(lcPageConsole, "rosequill.page.console", QtWarningMsg)
+
 QString origin(const QUrl &securityOrigin)
 {
     const QString host = securityOrigin.host();
@@ -113,6 +119,16 @@ void GuardedPage::refuseDownload(QWebEngineDownloadRequest *download)
     note->setWindowModality(Qt::NonModal);
     note->setAttribute(Qt::WA_DeleteOnClose);
     note->show();
+}
+
+void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                           int lineNumber, const QString &sourceId)
+{
+    // The page's console is not the program's: by default nothing of it reaches stderr, which a
+    // page could flood or forge lines on (deliberate behaviour page-console).
+    qCDebug(lcPageConsole).noquote() << escapedLine(sourceId, 100) + QLatin1Char(':') +
+                                            QString::number(lineNumber) + QLatin1String(": ") +
+                                            escapedLine(message);
 }
 
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
