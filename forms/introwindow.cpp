@@ -51,6 +51,7 @@ void IntroWindow::createControls(QWidget *client)
     // The frame it leads to is ready for OpenGL from its creation: the GL driver loads while
     // the user reads this window, not in the click (deliberate behaviour opengl-after-intro).
     run().afterFirstPaint(client, tk::shareOpenGLContexts);
+    run().afterFirstPaint(client, tk::prepareChildWindowDecorations);
 }
 
 void IntroWindow::Command1_Click()

@@ -8,10 +8,12 @@
 #include "runtimeerror.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 
 namespace tk {
@@ -36,6 +38,18 @@ private:
     const QSize m_designSize;
 };
 } // namespace
+
+void prepareChildWindowDecorations()
+{
+    // As QMdiSubWindow asks for them as it is made: Qt 6.8's styles find them in the desktop's
+    // icon theme, on the first call.
+    QStyle *style = QApplication::style();
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarNormalButton,
+          QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
+          QStyle::SP_TitleBarCloseButton})
+        style->standardIcon(icon);
+}
 
 Window::Window(WindowHost &host, const WindowDefinition &definition)
     : m_host(host), m_definition(definition), m_name(QString::fromLatin1(definition.name))

@@ -162,4 +162,8 @@ private:
     bool m_shownSinceLoad = false;
 };
 
+// Looks up what the style draws a child window's title bar and menu with, for a child yet to
+// come (deliberate behaviour child-decorations-ahead).
+void prepareChildWindowDecorations();
+
 } // namespace tk
