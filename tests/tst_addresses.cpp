@@ -107,6 +107,10 @@ private slots:
                                      << "data:text/plain,hi";
         QTest::newRow("the blank page") << "about:blank"
                                         << "about:blank";
+        QTest::newRow("the engine's own page") << "about:gpu"
+                                               << "";
+        QTest::newRow("the engine's crash page") << "about:crash"
+                                                 << "";
         QTest::newRow("a script") << "javascript:alert(1)"
                                   << "";
         QTest::newRow("a script, capitals") << "JAVASCRIPT:alert(1)"
@@ -179,6 +183,8 @@ private slots:
         QTest::newRow("home path") << QStringLiteral("~/.bashrc") << QString();
         QTest::newRow("blank page")
             << QStringLiteral("about:blank") << QStringLiteral("^about:blank$");
+        QTest::newRow("the engine's own pages") << QStringLiteral("about:gpu") << QString();
+        QTest::newRow("the engine's crash page") << QStringLiteral("about:crash") << QString();
         QTest::newRow("unclosed IPv6 host") << QStringLiteral("http://[::1") << QString();
         QTest::newRow("port out of range")
             << QStringLiteral("http://127.0.0.1:99999/") << QString();

@@ -16,7 +16,10 @@ bool isOpenable(const QUrl &url)
         return false;
     if (web)
         return !url.host().isEmpty();
-    return scheme == QLatin1String("data") || scheme == QLatin1String("about");
+    // Of the engine's own pages only the blank ones (a frame's inline page is about:srcdoc).
+    if (scheme == QLatin1String("about"))
+        return url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc");
+    return scheme == QLatin1String("data");
 }
 
 namespace {
