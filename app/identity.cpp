@@ -13,7 +13,8 @@ void applyIdentity()
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(version::kProductName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(version::kVersionText));
-    QCoreApplication::setOrganizationName(QString::fromLatin1(version::kCompanyName));
+    // No organisation: Qt would put it above the program's own folders, and the company name
+    // of the version resource, "N/A", would make a folder "N" with "A" in it.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::kDesktopId));
 }
 

@@ -62,6 +62,15 @@ void loadQtTranslations(QApplication &app)
         delete engine;
 }
 
+// Compiled shaders kept between runs would let a page tell that it ran its shaders here before,
+// and they would lie outside the program's cache: Mesa's in the password database's home, Qt's
+// beside the program's cache (deliberate behaviour no-shader-caches). Before any GL loads.
+void keepNoShaderCaches()
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+}
+
 void write(std::FILE *stream, const QString &text)
 {
     if (!text.isEmpty()) {
@@ -91,6 +100,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour
     // opengl-after-intro.
     askForFullColour();
+    keepNoShaderCaches();
     QApplication app(argc, argv);
     // QApplication has taken its own options out: what is left must be ours.
     if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))

@@ -138,15 +138,18 @@ private slots:
         QVERIFY(m_session.waitForFinished(60000));
         QCOMPARE(m_session.exitCode(), 0);
 
-        // Nothing but caches, in the place the rules give them.
+        // Nothing but the program's own cache folder, where the rules put it: no shader caches
+        // beside it, no organisation's folder above it.
         QStringList left;
         QDirIterator walk(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                           QDirIterator::Subdirectories);
-        const QString caches = QDir(home.path()).filePath(QStringLiteral(".cache"));
+        const QDir homeDir(home.path());
+        const QString caches = homeDir.filePath(QStringLiteral(".cache"));
+        const QString own = homeDir.filePath(QStringLiteral(".cache/Rosequill"));
         while (walk.hasNext()) {
             const QString found = walk.next();
-            if (found != caches && !found.startsWith(caches + QLatin1Char('/')))
-                left << QDir(home.path()).relativeFilePath(found);
+            if (found != caches && found != own && !found.startsWith(own + QLatin1Char('/')))
+                left << homeDir.relativeFilePath(found);
         }
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     }
