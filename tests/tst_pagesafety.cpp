@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -784,6 +785,61 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // Files and folders dropped on the page reach it as a file input's would: not at all. Text
+    // still drops.
+    void dropsGiveNoFiles_data()
+    {
+        QTest::addColumn<QString>("first"); // what the first drop holds: a file, a folder, text
+        QTest::addColumn<QString>("seen");  // what the page saw of its drops, in order
+        QTest::newRow("a file, then text") << QStringLiteral("file") << QStringLiteral("0:after;");
+        QTest::newRow("a folder, then text")
+            << QStringLiteral("folder") << QStringLiteral("0:after;");
+        QTest::newRow("text, then text")
+            << QStringLiteral("text") << QStringLiteral("0:first;0:after;");
+    }
+
+    void dropsGiveNoFiles()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, seen);
+        m_server.setPage(
+            "/dropping",
+            {200,
+             page(
+                 "Dropping page",
+                 QStringLiteral(
+                     "<div style=\"position:fixed;inset:0\" ondragenter=\"event.preventDefault()\" "
+                     "ondragover=\"event.preventDefault()\" ondrop=\"event.preventDefault(); "
+                     "window.seen = (window.seen || '') + event.dataTransfer.files.length + ':' + "
+                     "event.dataTransfer.getData('text/plain') + ';'; document.title = "
+                     "window.seen\"></div>")),
+             false});
+        QFile secret(m_bin.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret text of the user");
+        secret.close();
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/dropping"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Dropping page"), kEngineWaitMs);
+        QWebEngineView *target = view(window);
+        QTRY_VERIFY_WITH_TIMEOUT(target->focusProxy(), kEngineWaitMs);
+        QMimeData firstDrop;
+        if (first == QLatin1String("file"))
+            firstDrop.setUrls({QUrl::fromLocalFile(secret.fileName())});
+        else if (first == QLatin1String("folder"))
+            firstDrop.setUrls({QUrl::fromLocalFile(m_bin.path())});
+        else
+            firstDrop.setText(QStringLiteral("first"));
+        dropOn(target->focusProxy(), &firstDrop);
+        QMimeData after;
+        after.setText(QStringLiteral("after"));
+        dropOn(target->focusProxy(), &after);
+        QTRY_VERIFY_WITH_TIMEOUT(target->title().endsWith(QLatin1String("0:after;")),
+                                 kEngineWaitMs);
+        QCOMPARE(target->title(), seen);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     // A download is refused, and the user told once a page, in a note that blocks nothing.
     void downloadsAreRefusedWithAWord_data()
     {
@@ -1286,6 +1342,21 @@ private:
         if (!QTest::qWaitFor([&] { return *done; }, kEngineWaitMs))
             return QStringLiteral("(no text came)");
         return *text;
+    }
+
+    // A drag of the data into the widget's middle, and the drop there, as a user's mouse does.
+    static void dropOn(QWidget *widget, QMimeData *data)
+    {
+        const QPoint middle = widget->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &enter);
+        QDragMoveEvent move(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+        // The engine takes a drop only once the page has answered the move, which no event
+        // tells the test of; a drop before that is lost, and the row would pass for nothing.
+        QTest::qWait(200);
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &drop);
     }
 
     // The text as a JavaScript string's contents, every character escaped.

@@ -6,9 +6,12 @@
 #include <QAction>
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace tk::webengine {
@@ -71,8 +74,40 @@ void GuardedView::contextMenuEvent(QContextMenuEvent *event)
     menu.release()->popup(event->globalPos());
 }
 
+bool GuardedView::carriesFiles(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) {
+        return url.isLocalFile() ||
+               url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool GuardedView::refusesFiles(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // The page reads dropped files and folders as a file input would give them: none
+        // (deliberate behaviour no-files-downloads-credentials). Text and links still drop.
+        if (carriesFiles(static_cast<QDropEvent *>(event)->mimeData())) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool GuardedView::event(QEvent *event)
 {
+    // Qt hands a drop to the view, or to the engine's widget in it, whichever takes drops.
+    if (refusesFiles(event))
+        return true;
     // The page's input goes to a child widget of the engine's, made afresh with each renderer.
     if (event->type() == QEvent::ChildAdded) {
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
@@ -95,6 +130,8 @@ bool GuardedView::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    if (refusesFiles(event))
+        return true;
     return QWebEngineView::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWebEngineView>
 
+class QMimeData;
+
 namespace tk::webengine {
 
 // The engine's view within the window's rules: the address box and the pages' links are the
@@ -20,6 +22,10 @@ public:
 
     // Whether the context menu keeps an entry that runs `action`.
     static bool isKept(QWebEnginePage::WebAction action);
+    // Whether dragged or dropped data holds files or folders of this machine.
+    static bool carriesFiles(const QMimeData *data);
+    // Turns away a drag or drop event that carries files; whether it did.
+    static bool refusesFiles(QEvent *event);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
