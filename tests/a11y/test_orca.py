@@ -21,7 +21,8 @@ client of that weston, the keys come from its seat, and Orca, which sets its key
 server, has weston's.
 
 Usage: test_orca.py --program PATH --texts PATH [--display x11|wayland] [--seed N]
-The seed defaults to ROSEQUILL_ORCA_SEED, else a random one, printed. ROSEQUILL_ORCA_LOG=FILE
+The seed defaults to ROSEQUILL_ORCA_SEED, else, under CI (CI set), a fixed one, else a random one;
+it is printed. ROSEQUILL_ORCA_LOG=FILE
 keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca cannot start.
 """
 
@@ -44,6 +45,8 @@ from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, 
                          role, score_of, stop_process, walk)
 
 SKIP = 77
+# The answers CI takes every time.
+CI_SEED = 14
 # Orca and the program share two cores with everything else on a loaded machine.
 SPEECH_TIMEOUT = 60.0
 POLL_INTERVAL = 0.05
@@ -608,7 +611,12 @@ def main():
     parser.add_argument("--seed", type=int, default=os.environ.get("ROSEQUILL_ORCA_SEED"))
     parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
     args = parser.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
+    if args.seed is not None:
+        seed = args.seed
+    elif os.environ.get("CI"):
+        seed = CI_SEED  # a run of CI is repeated as it was
+    else:
+        seed = random.SystemRandom().randrange(1 << 31)
 
     if shutil.which("orca") is None:
         print("SKIP: Orca is not installed (Debian package orca)", flush=True)
