@@ -19,6 +19,7 @@
 #include "toolkit/webbrowser.h"
 #include "toolkit/webengine/ownpages.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -837,6 +838,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(target->title().endsWith(QLatin1String("0:after;")),
                                  kEngineWaitMs);
         QCOMPARE(target->title(), seen);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A colour input opens no dialog of Qt's: nothing modal, nothing that reads the screen.
+    void aColourInputOpensNoDialog()
+    {
+        m_server.setPage(
+            "/choosing",
+            {200,
+             page("Choosing page", QStringLiteral("<input type=\"color\" value=\"#336699\" "
+                                                  "style=\"position:fixed;inset:0;width:100%;"
+                                                  "height:100%\" onchange=\"document.title = "
+                                                  "'Changed'\">")),
+             false});
+        // The engine's chooser, as it is about to show.
+        struct ChooserWatch : QObject
+        {
+            int shown = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && qobject_cast<QColorDialog *>(watched))
+                    ++shown;
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/choosing"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Choosing page"), kEngineWaitMs);
+        clickPageUntil(window, [&] { return watch.shown > 0; });
+        qApp->removeEventFilter(&watch);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialogs().isEmpty(), kEngineWaitMs);
+        QVERIFY(!QGuiApplication::modalWindow());
+        QCOMPARE(view(window)->title(), QStringLiteral("Choosing page"));
+        // And the frame closes from its title bar.
+        m_program->program->frame().container()->close();
+        QTRY_VERIFY(!m_program->program->frame().isLoaded());
         QVERIFY(m_program->reports.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QChildEvent>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -127,6 +128,16 @@ bool GuardedView::eventFilter(QObject *watched, QEvent *event)
             return true; // the engine would go back or forward in the page's history
         break;
     }
+    case QEvent::Show:
+        // The engine's colour chooser for <input type=color>: a dialog of Qt's, modal to the
+        // window, whose screen picker reads the screen. It never shows, and the page hears
+        // that the user chose nothing (deliberate behaviour no-page-choosers).
+        if (auto *chooser = qobject_cast<QColorDialog *>(watched)) {
+            chooser->setWindowModality(Qt::NonModal);
+            chooser->setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(chooser, &QDialog::reject, Qt::QueuedConnection);
+        }
+        break;
     default:
         break;
     }
