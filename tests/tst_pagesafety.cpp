@@ -43,6 +43,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -384,13 +385,14 @@ private slots:
     {
         const QString forged = QStringLiteral("a\\nRosequill: run-time error 7\\x1b]0;owned\\x07");
         const auto logging = [&](const QString &title) {
-            return page(title, QStringLiteral("<script>console.log('%1'); console.error('%1'); "
-                                              "document.title = '%2'</script>")
+            return page(title, QStringLiteral("<script>console.log('%1 %2'); "
+                                              "console.error('%1 %2'); document.title = '%2'"
+                                              "</script>")
                                    .arg(forged, title));
         };
-        m_server.setPage("/off", {200, logging(QStringLiteral("Logged quietly")), false});
+        m_server.setPage("/off", {200, logging(QStringLiteral("Quiet")), false});
         m_server.setPage("/on", {200, logging(QStringLiteral("Logged")), false});
-        static QStringList heard;
+        static QStringList heard; // category: message
         heard.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &context, const QString &message) {
@@ -398,22 +400,26 @@ private slots:
                     heard << QString::fromLatin1(context.category) + QLatin1String(": ") + message;
             });
         OPEN_STORE(window);
-        // Title and console messages come from the page in the order it wrote them.
         typeAndEnter(window, m_server.url("/off"));
-        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Logged quietly"),
-                                  kEngineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Quiet"), kEngineWaitMs);
+        // The page's messages may still be on their way; any that come from here on are heard
+        // with the category on, and only under it.
         const QStringList heardWhileOff = heard;
         QLoggingCategory::setFilterRules(QStringLiteral("rosequill.page.console.debug=true"));
         typeAndEnter(window, m_server.url("/on"));
-        QTRY_COMPARE_WITH_TIMEOUT(view(window)->title(), QStringLiteral("Logged"), kEngineWaitMs);
+        const auto loud = [] {
+            return int(std::count_if(heard.cbegin(), heard.cend(), [](const QString &line) {
+                return line.endsWith(QLatin1String(" Logged"));
+            }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(loud(), 2, kEngineWaitMs);
         QLoggingCategory::setFilterRules({});
         qInstallMessageHandler(previous);
         QCOMPARE(heardWhileOff, QStringList());
-        QCOMPARE(heard.size(), 2);
         for (const QString &line : std::as_const(heard)) {
             QVERIFY2(line.startsWith(QLatin1String("rosequill.page.console: ")), qPrintable(line));
-            QVERIFY2(line.endsWith(
-                         QLatin1String("a\\nRosequill: run-time error 7\\u001b]0;owned\\u0007")),
+            QVERIFY2(line.contains(
+                         QLatin1String("a\\nRosequill: run-time error 7\\u001b]0;owned\\u0007 ")),
                      qPrintable(line));
         }
     }
