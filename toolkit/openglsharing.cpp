@@ -70,6 +70,20 @@ void prepareForOpenGL(QWidget *topLevel)
     topLevel->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
 }
 
+namespace {
+// The backing store's OpenGL for `window`, null while it has none; Qt 6.5 and later keep one a
+// window.
+QRhi *rhiOf(QPlatformBackingStore *store, QWindow *window)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    Q_UNUSED(window);
+    return store->rhi();
+#else
+    return window ? store->rhi(window) : nullptr;
+#endif
+}
+} // namespace
+
 bool prepareOpenGLComposition(QWidget *topLevel)
 {
     QWindow *window = topLevel->windowHandle();
@@ -78,13 +92,12 @@ bool prepareOpenGLComposition(QWidget *topLevel)
         return false;
     const QPlatformBackingStoreRhiConfig config(QPlatformBackingStoreRhiConfig::OpenGL);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    if (!store->handle()->rhi())
+    if (!rhiOf(store->handle(), window))
         store->handle()->setRhiConfig(config);
-    return store->handle()->rhi();
 #else
     store->handle()->createRhi(window, config);
-    return store->handle()->rhi(window);
 #endif
+    return rhiOf(store->handle(), window);
 }
 
 void composeThroughOpenGL(QWidget *widget)
@@ -109,13 +122,8 @@ bool composesThroughOpenGL(const QWidget *widget)
 {
     const QWidget *topLevel = widget->window();
     const QBackingStore *store = topLevel->backingStore();
-    if (!store || !store->handle() || !QWidgetPrivate::get(topLevel)->usesRhiFlush)
-        return false;
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    return store->handle()->rhi();
-#else
-    return topLevel->windowHandle() && store->handle()->rhi(topLevel->windowHandle());
-#endif
+    return store && store->handle() && QWidgetPrivate::get(topLevel)->usesRhiFlush &&
+           rhiOf(store->handle(), topLevel->windowHandle());
 }
 
 } // namespace tk

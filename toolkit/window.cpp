@@ -75,11 +75,6 @@ void Window::takeDown()
     }
 }
 
-RuntimeError Window::missingObject()
-{
-    return objectVariableNotSet();
-}
-
 bool Window::isVisible() const
 {
     return m_container && !m_container->isHidden();

@@ -135,7 +135,7 @@ protected:
     {
         load();
         if (!control)
-            throw missingObject();
+            throw objectVariableNotSet();
         return control.data();
     }
 
@@ -145,7 +145,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static RuntimeError missingObject();
     void createContainer();
     // The client area's size as defined, at the DPI the window was loaded with.
     QSize clientSize() const;

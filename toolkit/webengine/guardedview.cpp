@@ -80,10 +80,8 @@ bool GuardedView::carriesFiles(const QMimeData *data)
     if (!data)
         return false;
     const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) {
-        return url.isLocalFile() ||
-               url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [](const QUrl &url) { return url.isLocalFile(); });
 }
 
 bool GuardedView::refusesFiles(QEvent *event)
