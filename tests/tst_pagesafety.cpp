@@ -17,7 +17,6 @@
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
-#include "toolkit/webengine/ownpages.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -1135,30 +1134,6 @@ private slots:
         QTest::mouseClick(target, button, {}, target->rect().center());
         QVERIFY(!QTest::qWaitFor([&] { return view(window)->title() != stays; }, 2000));
         QVERIFY(!view(window)->page()->isLoading());
-    }
-
-    // The failures no server of the test's makes on demand: which of the engine's errors get a
-    // page of ours, and which words.
-    void whichErrorsGetOurPage_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("words"); // empty: no page of ours
-        QTest::newRow("timed out") << -7 << QStringLiteral("took too long");
-        QTest::newRow("connection timed out") << -118 << QStringLiteral("took too long");
-        QTest::newRow("a load given up") << -3 << QString();
-        QTest::newRow("a scheme no one knows") << -302 << QString();
-        QTest::newRow("a server's own 404") << 404 << QString();
-    }
-
-    void whichErrorsGetOurPage()
-    {
-        QFETCH(int, code);
-        QFETCH(QString, words);
-        const tk::webengine::Failure failure = tk::webengine::loadFailure(code);
-        QCOMPARE(failure == tk::webengine::Failure::None, words.isEmpty());
-        if (!words.isEmpty())
-            QVERIFY(
-                tk::webengine::ownPage(failure, QUrl("http://shop.example/")).html.contains(words));
     }
 
     // A page that fails to load says why in the program's own words.

@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QList>
 
+#include <functional>
+#include <memory>
+
 namespace tk::webengine {
 
 // How many dialogs the pages of one browser window may show: a few a minute, whichever site asks
@@ -15,13 +18,16 @@ class DialogAllowance
 public:
     static constexpr int kDialogs = 3;
     static constexpr qint64 kPeriodMs = 60000;
+    // Milliseconds, steadily on.
+    using Clock = std::function<qint64()>;
 
-    DialogAllowance() { m_clock.start(); }
+    DialogAllowance() : m_clock(steadyClock()) {}
+    explicit DialogAllowance(Clock clock) : m_clock(std::move(clock)) {}
 
     // True, and counted, when one more dialog may show now.
     bool take()
     {
-        const qint64 now = m_clock.elapsed();
+        const qint64 now = m_clock();
         m_shown.removeIf([now](qint64 at) { return now - at >= kPeriodMs; });
         if (m_shown.size() >= kDialogs)
             return false;
@@ -30,7 +36,14 @@ public:
     }
 
 private:
-    QElapsedTimer m_clock;
+    static Clock steadyClock()
+    {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        return [timer] { return timer->elapsed(); };
+    }
+
+    Clock m_clock;
     QList<qint64> m_shown;
 };
 

@@ -1,0 +1,275 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+// The browser control's parts that need no engine: when a screen reader hears of a page, how
+// many dialogs a window's pages may show, and which failures get a page of our own.
+#include "toolkit/webengine/dialogallowance.h"
+#include "toolkit/webengine/ownpages.h"
+#include "toolkit/webengine/pageannouncement.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using tk::webengine::DialogAllowance;
+using tk::webengine::PageAnnouncement;
+
+namespace {
+
+// A node of an accessibility tree as the engine builds one under its view.
+class Node final : public QAccessibleInterface
+{
+public:
+    explicit Node(QAccessible::Role role) : m_role(role) {}
+    ~Node() override { qDeleteAll(m_children); }
+
+    Node *add(QAccessible::Role role)
+    {
+        auto *node = new Node(role);
+        node->m_parent = this;
+        m_children << node;
+        return node;
+    }
+
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_parent; }
+    QAccessibleInterface *child(int index) const override { return m_children.value(index); }
+    int childCount() const override { return int(m_children.size()); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (qsizetype i = 0; i < m_children.size(); ++i) {
+            if (m_children[i] == child)
+                return int(i);
+        }
+        return -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return m_role; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessible::Role m_role;
+    Node *m_parent = nullptr;
+    QList<Node *> m_children;
+};
+
+// What happens to the page, at a time after the test's start: a load ends, or the engine
+// describes a page (by a letter; empty: none described).
+struct Event
+{
+    qint64 atMs;
+    QString what; // "load", a page's letter, or "" for no description
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Event>)
+
+class TestEngineParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The engine puts the page's document a few levels under its view; a document without
+    // content is no description yet.
+    void aPageIsDescribedOnceItsDocumentHasContent_data()
+    {
+        QTest::addColumn<int>("depth"); // of the document under the view
+        QTest::addColumn<bool>("content");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("right under the view") << 1 << true << true;
+        QTest::newRow("where the engine puts it") << 3 << true << true;
+        QTest::newRow("a document still empty") << 3 << false << false;
+        QTest::newRow("deeper than any view of the engine's") << 5 << true << false;
+    }
+
+    void aPageIsDescribedOnceItsDocumentHasContent()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, content);
+        QFETCH(bool, found);
+        Node view(QAccessible::Client);
+        Node *parent = &view;
+        for (int level = 1; level < depth; ++level) {
+            parent->add(QAccessible::Pane);
+            parent = parent->add(QAccessible::Grouping);
+        }
+        Node *document = parent->add(QAccessible::WebDocument);
+        if (content)
+            document->add(QAccessible::Paragraph);
+        QCOMPARE(tk::webengine::describedPage(&view), found ? document : nullptr);
+    }
+
+    // When a screen reader is told that a page has the keyboard: once the engine has described
+    // it, not of the former page's description that lingers, again if the description is
+    // replaced soon after, and not for ever.
+    void aLoadedPageIsToldOfOnce_data()
+    {
+        QTest::addColumn<QList<Event>>("events");
+        QTest::addColumn<QStringList>("toldOf"); // letter@ms
+        QTest::newRow("described at once")
+            << QList<Event>{{0, "load"}, {0, "A"}} << QStringList{"A@100"};
+        QTest::newRow("described seconds after the load")
+            << QList<Event>{{0, "load"}, {0, ""}, {5000, "A"}} << QStringList{"A@5000"};
+        QTest::newRow("described just inside the wait")
+            << QList<Event>{{0, "load"}, {29950, "A"}} << QStringList{"A@30000"};
+        QTest::newRow("described after the wait")
+            << QList<Event>{{0, "load"}, {30150, "A"}} << QStringList{};
+        QTest::newRow("the former page's description, replaced in a moment")
+            << QList<Event>{{0, "load"}, {0, "A"}, {2000, "load"}, {2500, "B"}}
+            << QStringList{"A@100", "B@2500"};
+        QTest::newRow("the former page's description, kept: the page loaded again")
+            << QList<Event>{{0, "load"}, {0, "A"}, {2000, "load"}}
+            << QStringList{"A@100", "A@3100"};
+        QTest::newRow("replaced soon after it was told of")
+            << QList<Event>{{0, "load"}, {0, "A"}, {2000, "B"}} << QStringList{"A@100", "B@2000"};
+        QTest::newRow("replaced long after it was told of")
+            << QList<Event>{{0, "load"}, {0, "A"}, {3200, "B"}} << QStringList{"A@100"};
+        QTest::newRow("a new load looks again")
+            << QList<Event>{{0, "load"}, {0, "A"}, {10000, "load"}, {10000, "B"}}
+            << QStringList{"A@100", "B@10100"};
+    }
+
+    void aLoadedPageIsToldOfOnce()
+    {
+        QFETCH(QList<Event>, events);
+        QFETCH(QStringList, toldOf);
+        qint64 now = 0;
+        Node view(QAccessible::Client);
+        // Each letter's document, made when first described; the cache of interfaces owns
+        // what it has given an id.
+        QMap<QString, Node *> documents;
+        QString described;
+        QStringList told;
+        PageAnnouncement announcement({[] { return true; },
+                                       [&]() -> QAccessibleInterface * {
+                                           if (described.isEmpty())
+                                               return nullptr;
+                                           return documents.value(described);
+                                       },
+                                       [&](QAccessibleInterface *document) {
+                                           told << QStringLiteral("%1@%2").arg(
+                                               documents.key(static_cast<Node *>(document)))
+                                                       .arg(now);
+                                       },
+                                       [&] { return now; }});
+        // The announcement's own timer, as the event loop would run it: a look every interval
+        // from the start on, after what happened by then.
+        qint64 nextLook = 0;
+        qsizetype next = 0;
+        for (; now <= 40000; now += 10) {
+            for (; next < events.size() && events[next].atMs <= now; ++next) {
+                const QString &what = events[next].what;
+                if (what == QLatin1String("load")) {
+                    announcement.start();
+                    nextLook = now + PageAnnouncement::kLookEveryMs;
+                    continue;
+                }
+                if (!what.isEmpty() && !documents.contains(what)) {
+                    auto *document = new Node(QAccessible::WebDocument);
+                    document->add(QAccessible::Paragraph);
+                    documents.insert(what, document);
+                }
+                described = what;
+            }
+            if (announcement.looking() && now >= nextLook) {
+                announcement.look();
+                nextLook += PageAnnouncement::kLookEveryMs;
+            }
+        }
+        QCOMPARE(told, toldOf);
+        QVERIFY(!announcement.looking());
+        for (Node *document : std::as_const(documents)) {
+            if (QAccessible::Id id = QAccessible::uniqueId(document))
+                QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    // No screen reader, or the keyboard elsewhere: nothing to tell, nothing looked for.
+    void nothingIsToldWhenNoOneHears()
+    {
+        qint64 now = 0;
+        Node document(QAccessible::WebDocument);
+        document.add(QAccessible::Paragraph);
+        int told = 0;
+        PageAnnouncement announcement({[] { return false; },
+                                       [&]() -> QAccessibleInterface * { return &document; },
+                                       [&](QAccessibleInterface *) { ++told; },
+                                       [&] { return now; }});
+        announcement.start();
+        now += PageAnnouncement::kLookEveryMs;
+        announcement.look();
+        QVERIFY(!announcement.looking());
+        QCOMPARE(told, 0);
+    }
+
+    // The dialogs a browser window's pages may show: three in any minute, counted only when
+    // shown, whichever site or page asks (the allowance knows none of them).
+    void theWindowsPagesShowAFewDialogsAMinute_data()
+    {
+        QTest::addColumn<QList<qint64>>("askedAtMs");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("three at once, the fourth not")
+            << QList<qint64>{0, 0, 0, 0} << QList<bool>{true, true, true, false};
+        QTest::newRow("spread over the minute")
+            << QList<qint64>{0, 20000, 40000, 59999}
+            << QList<bool>{true, true, true, false};
+        QTest::newRow("the first is a minute old")
+            << QList<qint64>{0, 1, 2, 60000, 60000} << QList<bool>{true, true, true, true, false};
+        QTest::newRow("one refused is not counted")
+            << QList<qint64>{0, 0, 0, 30000, 60000, 60000, 60000, 60001}
+            << QList<bool>{true, true, true, false, true, true, true, false};
+        QTest::newRow("an hour later, three again")
+            << QList<qint64>{0, 0, 0, 3600000, 3600000, 3600000, 3600000}
+            << QList<bool>{true, true, true, true, true, true, false};
+    }
+
+    void theWindowsPagesShowAFewDialogsAMinute()
+    {
+        QFETCH(QList<qint64>, askedAtMs);
+        QFETCH(QList<bool>, shown);
+        qint64 now = 0;
+        DialogAllowance allowance([&] { return now; });
+        QList<bool> answers;
+        for (qint64 at : askedAtMs) {
+            now = at;
+            answers << allowance.take();
+        }
+        QCOMPARE(answers, shown);
+    }
+
+    // The failures no server of the tests' makes on demand: which of the engine's errors get a
+    // page of ours, and which words.
+    void whichErrorsGetOurPage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words"); // empty: no page of ours
+        QTest::newRow("timed out") << -7 << QStringLiteral("took too long");
+        QTest::newRow("connection timed out") << -118 << QStringLiteral("took too long");
+        QTest::newRow("a certificate's") << -202 << QStringLiteral("could not prove");
+        QTest::newRow("a load given up") << -3 << QString();
+        QTest::newRow("a scheme no one knows") << -302 << QString();
+        QTest::newRow("a server's own 404") << 404 << QString();
+    }
+
+    void whichErrorsGetOurPage()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        const tk::webengine::Failure failure = tk::webengine::loadFailure(code);
+        QCOMPARE(failure == tk::webengine::Failure::None, words.isEmpty());
+        if (!words.isEmpty())
+            QVERIFY(
+                tk::webengine::ownPage(failure, QUrl("http://shop.example/")).html.contains(words));
+    }
+};
+
+QTEST_MAIN(TestEngineParts)
+#include "tst_engineparts.moc"

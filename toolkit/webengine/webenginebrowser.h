@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "pageannouncement.h"
+#include "signoflife.h"
+#include "warmpage.h"
+#include "toolkit/browserengine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tk::webengine {
+
+// The browser control: a guarded view whose page is replaced by a fresh one where the old one
+// would hold the user up, and which says when the engine is busy with what the user asked for.
+class WebEngineBrowser final : public tk::BrowserEngine
+{
+public:
+    WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile, tk::AddressRule rule,
+                     std::function<void()> loadFinished, WarmPage::Taken warm);
+    ~WebEngineBrowser() override;
+
+    QWidget *view() const override;
+    bool navigate(const QString &address) override;
+    void stop() override;
+    QString locationName() const override;
+    bool busy() const override;
+
+private:
+    // Shows `page`, a child of the view, or else a new one.
+    void showFreshPage(GuardedPage *page = nullptr);
+    void navigationTakenUp();
+
+    // Declared first, destroyed last: by the time the view goes (and a load it was running
+    // ends), nothing of ours listens any more.
+    std::unique_ptr<QWebEngineView> m_view;
+    QWebEngineProfile *m_profile;
+    const tk::AddressRule m_rule;
+    std::function<void()> m_loadFinished;
+    // Shared by every page this shows, and by those that wait to go.
+    std::shared_ptr<DialogAllowance> m_dialogAllowance;
+    QPointer<GuardedPage> m_page; // a child of the view
+    QTimer m_startTimeout;
+    QTimer m_signOfLifeTimer;
+    SignOfLife m_signOfLife;
+    PageAnnouncement m_announcement;
+    QObject m_receiver;
+    bool m_navigationPending = false;
+    bool m_used = false;
+    QUrl m_asked;               // the address of the last navigation asked for
+    bool m_pageTakenUp = false; // the page shown has taken up a navigation of the user's
+};
+
+} // namespace tk::webengine
