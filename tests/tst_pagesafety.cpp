@@ -17,6 +17,7 @@
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
+#include "toolkit/webengine/signoflife.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -50,6 +51,8 @@
 
 namespace {
 const QString kWorking = QStringLiteral("Working...");
+// How long an address handed on to the desktop may take to reach it (nothingIsHandedToOtherPrograms).
+constexpr int kHandOnMs = 1000;
 // Shows %1 alerts, then asks to be confirmed before the page goes (once the user has clicked in
 // it, as the engine wants), and says so in its title.
 const QString kKeepingScript =
@@ -300,8 +303,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hostile page"), kEngineWaitMs);
         if (click)
             clickPage(window);
-        // Give the desktop the time it would need to start something; nothing may come.
-        QVERIFY2(!QTest::qWaitFor([this] { return QFile::exists(m_launched); }, 2000),
+        // A redirect is asked of the server first.
+        if (body.contains("/redirect"))
+            QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/redirect"), kEngineWaitMs);
+        // Nothing may reach the desktop. Where the engine hands an address on, the stand-in has
+        // written it down within a quarter of a second of the click or the load, here and on two
+        // cores: a second is four times that.
+        QVERIFY2(!QTest::qWaitFor([this] { return QFile::exists(m_launched); }, kHandOnMs),
                  qPrintable(QStringLiteral("handed on: ") + launched()));
         QCOMPARE(view(window)->title(), QStringLiteral("Hostile page"));
         QVERIFY(m_program->reports.isEmpty());
@@ -542,6 +550,7 @@ private slots:
     {
         QTest::addColumn<QString>("hang");
         QTest::addColumn<QString>("next"); // typed, or "list" for the list's store entry
+        QTest::addColumn<bool>("whenLeft"); // else at once
         // From a task after the load event: the engine has been told of the load's end by then,
         // so the page is named before its renderer stops answering, on any machine.
         const auto afterLoad = [](const char *script) {
@@ -554,25 +563,40 @@ private slots:
         const QString dialogs = afterLoad("for (;;) alert(1)");
         const QString other = m_server.url("/other");
         const QString data = QStringLiteral("data:text/html,<title>Other page</title>");
-        QTest::newRow("busy script, then the same site") << busy << other;
-        QTest::newRow("busy script, then the list's store") << busy << QStringLiteral("list");
-        QTest::newRow("busy script, then a data page") << busy << data;
-        QTest::newRow("dialogs without end, then the same site") << dialogs << other;
+        QTest::newRow("busy script, then the same site") << busy << other << false;
+        QTest::newRow("busy script, then the list's store")
+            << busy << QStringLiteral("list") << false;
+        QTest::newRow("busy script, then a data page") << busy << data << false;
+        QTest::newRow("dialogs without end, then the same site") << dialogs << other << false;
         QTest::newRow("dialogs without end, then the list's store")
-            << dialogs << QStringLiteral("list");
+            << dialogs << QStringLiteral("list") << false;
+        // A page that answers until it is left, and then holds its renderer.
+        const auto whenLeft = [](const char *event) {
+            return QStringLiteral("<script>addEventListener('%1', () => { for (;;) {} })</script>")
+                .arg(QLatin1String(event));
+        };
+        QTest::newRow("busy as it is hidden, then the same site")
+            << whenLeft("visibilitychange") << other << true;
+        QTest::newRow("busy before it unloads, then the same site")
+            << whenLeft("beforeunload") << other << true;
+        QTest::newRow("busy as it goes, then the same site") << whenLeft("pagehide") << other
+                                                               << true;
+        QTest::newRow("busy as it unloads, then the list's store")
+            << whenLeft("unload") << QStringLiteral("list") << true;
     }
 
     void aHungPageDoesNotHoldUpTheNext()
     {
         QFETCH(QString, hang);
         QFETCH(QString, next);
+        QFETCH(bool, whenLeft);
         m_server.setPage("/hung", {200, page("Hung page", hang), false});
         DialogUser user;
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/hung"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Hung page"), kEngineWaitMs);
-        // The page's script has the renderer now: it answers nothing any more.
-        QVERIFY(!answersScript(view(window)->page()));
+        // The page's script has the renderer now, or will have once the page is left.
+        QCOMPARE(answersScript(view(window)->page()), whenLeft);
 
         if (next == "list") {
             chooseFromList(window.addressBox(), 0);
@@ -737,10 +761,10 @@ private slots:
         DialogUser user;
         OPEN_STORE(window);
         typeAndEnter(window, m_server.url("/reloading"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/reloading") >= 5, kEngineWaitMs);
-        QVERIFY2(!QTest::qWaitFor([&] { return user.seen > 3; }, 10000),
-                 qPrintable(QStringLiteral("%1 dialogs").arg(user.seen)));
-        QCOMPARE(user.seen, 3);
+        // Ten loads more, each of which would show its dialogs again if it had an allowance of
+        // its own: the count of loads, not a time, is what the fault needs.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/reloading") >= 15, kEngineWaitMs);
+        QVERIFY2(user.seen == 3, qPrintable(QStringLiteral("%1 dialogs").arg(user.seen)));
         QVERIFY(m_server.requestCount("/reloading") > 5);
     }
 
@@ -955,8 +979,9 @@ private slots:
         typeAndEnter(window, m_server.url(path));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/protected"), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
-        // The engine would answer the challenge at once, again and again.
-        QVERIFY(!QTest::qWaitFor([this] { return m_server.requestCount("/protected") > 1; }, 2000));
+        // The engine would answer the challenge at once, in the load that has just ended: the
+        // wait is only for a request still on its way.
+        QVERIFY(!QTest::qWaitFor([this] { return m_server.requestCount("/protected") > 1; }, 500));
         for (const QByteArray &head : m_server.requestHeads())
             QVERIFY2(!head.toLower().contains("\nauthorization:"), head.constData());
         QCOMPARE(window.caption(), path == "/framing" ? QStringLiteral("Framing page")
@@ -1004,7 +1029,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"),
                                       kEngineWaitMs);
         } else {
-            QVERIFY(!QTest::qWaitFor([this] { return m_server.wasRequested("/other"); }, 2000));
+            // The latest pop-up of the rows asks a fifth of a second after the load.
+            QVERIFY(!QTest::qWaitFor([this] { return m_server.wasRequested("/other"); }, 1000));
             QCOMPARE(view(window)->title(), QStringLiteral("Opening page"));
         }
         QCOMPARE(visibleTopLevels(), 1); // the frame alone: no window of the page's own
@@ -1085,7 +1111,8 @@ private slots:
         };
         if (entries.isEmpty()) {
             // Nothing left to offer: no menu at all.
-            QVERIFY(!QTest::qWaitFor([&] { return openMenu() != nullptr; }, 2000));
+            // The engine asks for its menu as soon as the page has placed the click.
+            QVERIFY(!QTest::qWaitFor([&] { return openMenu() != nullptr; }, 1000));
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(openMenu(), kEngineWaitMs);
@@ -1132,7 +1159,8 @@ private slots:
         }
         QWidget *target = view(window)->focusProxy();
         QTest::mouseClick(target, button, {}, target->rect().center());
-        QVERIFY(!QTest::qWaitFor([&] { return view(window)->title() != stays; }, 2000));
+        // A step through the history would have started at once.
+        QVERIFY(!QTest::qWaitFor([&] { return view(window)->title() != stays; }, 1000));
         QVERIFY(!view(window)->page()->isLoading());
     }
 
@@ -1387,13 +1415,16 @@ private:
         return escaped;
     }
 
+    // Whether the page's renderer answers within the time the program gives it, and a half
+    // more: a page taken for hung here is taken for hung by the program too.
     static bool answersScript(QWebEnginePage *page)
     {
         // The answer may come after we stopped waiting for it.
         auto answered = std::make_shared<bool>(false);
         page->runJavaScript(QStringLiteral("1"),
                             [answered](const QVariant &) { *answered = true; });
-        return QTest::qWaitFor([&] { return *answered; }, 3000);
+        return QTest::qWaitFor([&] { return *answered; },
+                               tk::webengine::SignOfLife::kUnresponsiveAfterMs * 3 / 2);
     }
 
     QString launched() const

@@ -51,6 +51,13 @@ void SignOfLife::reset()
     m_question.reset();
 }
 
+void SignOfLife::documentChanges()
+{
+    if (m_question && m_question->answered)
+        return;
+    m_question.reset();
+}
+
 bool SignOfLife::unresponsive() const
 {
     return m_question && !m_question->answered && m_asked.elapsed() > kUnresponsiveAfterMs;

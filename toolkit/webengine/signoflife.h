@@ -31,6 +31,9 @@ public:
     void ask(QWebEnginePage *page);
     // A new page: nothing asked of it yet.
     void reset();
+    // The page starts a new document: a question to the one it leaves may never be answered,
+    // and is asked again.
+    void documentChanges();
     bool unresponsive() const;
     // As its last answer said.
     bool heavy() const;

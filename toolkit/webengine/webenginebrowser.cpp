@@ -53,13 +53,25 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
                      [this] { m_navigationPending = false; });
     // From the start on, the page's own loading state tells. The view passes on the signals of
     // whichever page it shows.
-    QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver,
-                     [this] { navigationTakenUp(); });
+    QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver, [this] {
+        navigationTakenUp();
+        m_signOfLife.documentChanges();
+    });
     QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                      [this] { navigationTakenUp(); });
     m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
-    QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver,
-                     [this] { m_signOfLife.ask(m_page); });
+    QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver, [this] {
+        // A page that has loaded and stops answering while the address the user asked for waits
+        // on it (a script that never yields as the page is left) hands that address to a page
+        // of its own, once an address (deliberate behaviour unanswering-page-left).
+        if (m_waiting && m_pageHasLoaded && !m_handedOn && m_signOfLife.unresponsive()) {
+            m_handedOn = true;
+            showFreshPage();
+            load(m_asked);
+            return;
+        }
+        m_signOfLife.ask(m_page);
+    });
     m_signOfLifeTimer.start();
 }
 
@@ -90,17 +102,25 @@ bool WebEngineBrowser::navigate(const QString &address)
         showFreshPage();
     m_used = true;
     m_asked = url;
+    m_handedOn = false;
+    load(url);
+    return true;
+}
+
+void WebEngineBrowser::load(const QUrl &url)
+{
     m_page->userAskedForAnAddress();
     // The page reports no loading until the engine has taken the navigation up.
     m_navigationPending = true;
+    m_waiting = true;
     m_startTimeout.start(m_pageTakenUp ? kNavigationStartTimeoutMs : kFreshPageStartTimeoutMs);
     m_page->load(url);
-    return true;
 }
 
 void WebEngineBrowser::stop()
 {
     m_navigationPending = false;
+    m_waiting = false;
     m_startTimeout.stop();
     m_page->triggerAction(QWebEnginePage::Stop);
 }
@@ -128,12 +148,15 @@ void WebEngineBrowser::showFreshPage(GuardedPage *page)
     m_page = page ? page
                   : new GuardedPage(m_profile, m_rule.isOpenable, m_dialogAllowance, m_view.get());
     QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
+        m_waiting = false;
+        m_pageHasLoaded = true;
         m_loadFinished();
         // After the window's own handling, which may give the page the keyboard.
         m_announcement.start();
     });
     m_view->setPage(m_page);
     m_pageTakenUp = false;
+    m_pageHasLoaded = false;
     m_signOfLife.reset();
     if (previous) {
         // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view, and

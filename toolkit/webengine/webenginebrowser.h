@@ -40,6 +40,8 @@ private:
     // Shows `page`, a child of the view, or else a new one.
     void showFreshPage(GuardedPage *page = nullptr);
     void navigationTakenUp();
+    // Loads the address the user asked for in the page shown.
+    void load(const QUrl &url);
 
     // Declared first, destroyed last: by the time the view goes (and a load it was running
     // ends), nothing of ours listens any more.
@@ -58,7 +60,10 @@ private:
     bool m_navigationPending = false;
     bool m_used = false;
     QUrl m_asked;               // the address of the last navigation asked for
+    bool m_waiting = false;     // for its load to end
+    bool m_handedOn = false;    // to a fresh page, the page shown having stopped answering
     bool m_pageTakenUp = false; // the page shown has taken up a navigation of the user's
+    bool m_pageHasLoaded = false; // a document of its own
 };
 
 } // namespace tk::webengine
