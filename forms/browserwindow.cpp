@@ -7,12 +7,15 @@
 #include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/address.h"
 #include "toolkit/controls.h"
 #include "toolkit/run.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,8 @@ void BrowserWindow::Form_Resize()
 
 void BrowserWindow::cboAddress_Click()
 {
+    // Asked for: what the page does next, the box shows again.
+    use(m_addressBox)->lineEdit()->setModified(false);
     use(m_busyTimer)->start();
     navigateTo(use(m_addressBox)->currentText());
 }
@@ -143,5 +148,23 @@ void BrowserWindow::timTimer_Timer()
 void BrowserWindow::brwWebBrowser_DownloadComplete()
 {
     tk::runSkippingFailure([this] { setCaption(use(m_webBrowser)->locationName()); });
+    tk::runSkippingFailure([this] { showPageAddress(); });
     tk::runSkippingFailure([this] { focusPageIfAwaited(); });
+}
+
+void BrowserWindow::showPageAddress()
+{
+    // Where the page has gone by itself to another site (a link, a script, a redirect), so the
+    // box never names a site the page has left; the address as the user typed it stays while
+    // the page is on its site, and so does an address the user is typing (ARCHITECTURE.md,
+    // deliberate behaviour address-box-follows).
+    QComboBox *box = use(m_addressBox);
+    const QUrl page(use(m_webBrowser)->locationUrl());
+    if (page.isEmpty() || box->lineEdit()->isModified())
+        return;
+    const QUrl shown = tk::typedAddress(box->currentText());
+    if (shown.scheme() == page.scheme() && shown.host() == page.host() &&
+        shown.port() == page.port())
+        return;
+    box->setEditText(page.toString());
 }

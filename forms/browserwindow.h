@@ -56,6 +56,7 @@ private:
     // The page takes the keyboard focus once the user's own navigation has loaded it, unless
     // they have moved on meanwhile (deliberate behaviour page-takes-focus).
     void focusPageIfAwaited();
+    void showPageAddress();
 
     QString m_storeAddress;
     QString m_makerAddress;

@@ -505,6 +505,52 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // The address box names the site the page is on, however it got there, and keeps what the
+    // user typed while the page stays on that site or while the user types.
+    void theAddressBoxNamesTheSiteOfThePage_data()
+    {
+        QTest::addColumn<QString>("move");    // how the page at /moving moves on
+        QTest::addColumn<bool>("typing");     // the user types into the box meanwhile
+        QTest::addColumn<bool>("followed");   // else the box keeps its text
+        QTest::newRow("by script, to another host") << QStringLiteral("other host") << false << true;
+        QTest::newRow("by a redirect, to another host") << QStringLiteral("redirect") << false
+                                                        << true;
+        QTest::newRow("by script, on its own site") << QStringLiteral("same host") << false
+                                                    << false;
+        QTest::newRow("to another host, while the user types") << QStringLiteral("other host")
+                                                               << true << false;
+    }
+
+    void theAddressBoxNamesTheSiteOfThePage()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, typing);
+        QFETCH(bool, followed);
+        QUrl other(m_server.url("/other"));
+        other.setHost(QStringLiteral("localhost"));
+        const QString target = move == "same host" ? m_server.url("/other") : other.toString();
+        if (move == "redirect") {
+            m_server.setPage("/moving",
+                             {302, {}, false, QStringLiteral("Location: %1\r\n").arg(target).toLatin1()});
+        } else {
+            m_server.setPage("/moving", {200, page("Moving page", {}), false});
+        }
+        OPEN_STORE(window);
+        const QString typed = m_server.url("/moving");
+        typeAndEnter(window, typed);
+        if (move != "redirect") {
+            QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Moving page"),
+                                      kEngineWaitMs);
+            if (typing)
+                typeIntoAddressBox(window, QStringLiteral("half an addr"));
+            QVERIFY(runs(view(window)->page(), QStringLiteral("location.href = '%1'").arg(target)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+        const QString expected = followed ? target : typing ? QStringLiteral("half an addr") : typed;
+        QCOMPARE(window.addressBox()->currentText(), expected);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     // Closing the window, or the frame, while a page's dialog is up: the dialog goes with it and
     // nothing is freed twice (the sanitizer build runs this too).
     void closingWithADialogOpen_data()

@@ -30,6 +30,8 @@ public:
     // Gives up the current load, as a browser's Stop does.
     virtual void stop() = 0;
     virtual QString locationName() const = 0;
+    // The address of the page shown, or of the one a page of ours stands in for.
+    virtual QString locationUrl() const = 0;
     virtual bool busy() const = 0;
 };
 
@@ -60,5 +62,5 @@ public:
 } // namespace tk
 
 // The version changes with the interface: a plugin built against another one is not loaded.
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.3"
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.4"
 Q_DECLARE_INTERFACE(tk::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

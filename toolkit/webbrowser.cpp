@@ -64,6 +64,7 @@ public:
     void stop() override { m_engine->stop(); }
     // A page's title is the window's caption: one line, in the order it is written.
     QString locationName() const override { return oneLine(m_engine->locationName()); }
+    QString locationUrl() const override { return m_engine->locationUrl(); }
     bool isBusy() const override { return m_engine->busy(); }
 
 protected:
@@ -96,6 +97,7 @@ public:
     void navigate(const QString &) override {}
     void stop() override {}
     QString locationName() const override { return {}; }
+    QString locationUrl() const override { return {}; }
     bool isBusy() const override { return false; }
 };
 

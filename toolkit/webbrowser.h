@@ -25,6 +25,8 @@ public:
     virtual void stop() = 0;
     // The current page's title, or its address where it has none.
     virtual QString locationName() const = 0;
+    // The current page's address; empty where there is none.
+    virtual QString locationUrl() const = 0;
     // From a navigate() until its load has finished, and while a page loads by itself.
     virtual bool isBusy() const = 0;
 

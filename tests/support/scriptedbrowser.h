@@ -48,6 +48,7 @@ public:
             throw scriptedFailure();
         return script.pageName;
     }
+    QString locationUrl() const override { return address; }
     bool isBusy() const override
     {
         if (script.failBusy)
@@ -56,15 +57,17 @@ public:
     }
 
     // The engine is done: the page is there and the download-complete event fires.
-    void complete(const QString &pageName)
+    void complete(const QString &pageName, const QString &pageAddress = {})
     {
         busy = false;
         script.pageName = pageName;
+        address = pageAddress;
         emit downloadComplete();
     }
 
     Script script;
     bool busy = false;
+    QString address; // the page's, as the last load left it
     QStringList navigations;
 };
 

@@ -148,6 +148,8 @@ void GuardedPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (m_ownPage == OwnPageState::Asked)
             m_ownPage = OwnPageState::Loading;
+        else
+            m_failedAddress.clear();
         return;
     }
     switch (m_ownPage) {
@@ -173,6 +175,7 @@ void GuardedPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
 void GuardedPage::showOwnPage(Failure failure, const QUrl &address)
 {
     m_ownPage = OwnPageState::Asked;
+    m_failedAddress = address;
     setHtml(ownPage(failure, address).html);
 }
 

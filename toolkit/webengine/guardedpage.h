@@ -51,6 +51,8 @@ public:
         m_ownPage = OwnPageState::None;
         m_downloadNoted = false;
     }
+    // The page's address, or the one a page of ours stands in for.
+    QUrl address() const { return m_failedAddress.isEmpty() ? url() : m_failedAddress; }
     // Refuses a download of this page, and tells the user once a page.
     void refuseDownload(QWebEngineDownloadRequest *download);
 
@@ -93,6 +95,7 @@ private:
     QPointer<QDialog> m_openDialog;
     QPointer<QObject> m_releasedOwner;
     OwnPageState m_ownPage = OwnPageState::None;
+    QUrl m_failedAddress; // while a page of ours stands in for it
     bool m_downloadNoted = false;
 };
 

@@ -137,6 +137,14 @@ QString WebEngineBrowser::locationName() const
     return title.isEmpty() ? m_view->url().toString() : title;
 }
 
+QString WebEngineBrowser::locationUrl() const
+{
+    // As for the name: until the engine takes the navigation up, the address asked for.
+    if (!m_pageTakenUp && !m_asked.isEmpty())
+        return m_asked.toString();
+    return m_page->address().toString();
+}
+
 bool WebEngineBrowser::busy() const
 {
     return m_navigationPending || m_page->isBusy();

@@ -34,6 +34,7 @@ public:
     bool navigate(const QString &address) override;
     void stop() override;
     QString locationName() const override;
+    QString locationUrl() const override;
     bool busy() const override;
 
 private:
