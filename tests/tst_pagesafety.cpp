@@ -551,6 +551,67 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // A page's tooltip and a select's list stay within the screen, however much the page puts
+    // into them.
+    void popupsStayOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("tooltip"); // else a select's list, opened by a click
+        QTest::newRow("a tooltip of five hundred lines")
+            << QStringLiteral("<div id=\"tall\" style=\"position:fixed;inset:0\"></div><script>"
+                              "tall.title = Array(500).fill('a line').join('\\n')</script>")
+            << true;
+        QTest::newRow("a select's list wider than the screen")
+            << QStringLiteral("<select style=\"position:fixed;inset:0\"><option>short</option>"
+                              "<option id=\"wide\"></option></select><script>"
+                              "wide.textContent = 'W'.repeat(600)</script>")
+            << false;
+    }
+
+    void popupsStayOnTheScreen()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, tooltip);
+        m_server.setPage("/popping", {200, page("Popping page", body), false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/popping"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Popping page"), kEngineWaitMs);
+        QWidget *target = view(window)->focusProxy();
+        const QRect screen = window.container()->screen()->availableGeometry();
+        const auto popup = [&]() -> QWidget * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->windowType() != Qt::Window &&
+                    (tooltip ? widget->inherits("QTipLabel")
+                             : widget->parentWidget() == view(window)))
+                    return widget;
+            }
+            return nullptr;
+        };
+        if (tooltip) {
+            // The engine tells the view its tooltip once the mouse rests over the element; Qt
+            // shows it on the help event.
+            int moves = 0;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QTest::mouseMove(target, target->rect().center() + QPoint(++moves % 2, 0));
+                    return !view(window)->toolTip().isEmpty();
+                }(),
+                kEngineWaitMs);
+            QHelpEvent help(QEvent::ToolTip, target->rect().center(),
+                            target->mapToGlobal(target->rect().center()));
+            QCoreApplication::sendEvent(target, &help);
+        } else {
+            clickPageUntil(window, [&] { return popup() != nullptr; });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(popup(), kEngineWaitMs);
+        // Placed as it is shown, by Qt for a tooltip and by the engine for a list.
+        QVERIFY2(screen.contains(popup()->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(popup()->x()).arg(popup()->y())
+                                .arg(popup()->width()).arg(popup()->height())
+                                .arg(screen.width()).arg(screen.height())));
+    }
+
     // Closing the window, or the frame, while a page's dialog is up: the dialog goes with it and
     // nothing is freed twice (the sanitizer build runs this too).
     void closingWithADialogOpen_data()

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -102,11 +103,50 @@ bool GuardedView::refusesFiles(QEvent *event)
     }
 }
 
+QString GuardedView::boundedToolTip(const QString &toolTip)
+{
+    qsizetype end = -1;
+    for (int line = 0; line < kToolTipLines; ++line) {
+        end = toolTip.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0)
+            return toolTip;
+    }
+    // The engine sends the text as rich text, one paragraph: the cut closes it again.
+    const bool paragraph = toolTip.startsWith(QLatin1String("<p"));
+    return toolTip.left(end) + QStringLiteral("\n\u2026") +
+           (paragraph ? QStringLiteral("</p>") : QString());
+}
+
+void GuardedView::keepOnScreen(QWidget *popup)
+{
+    const QScreen *screen = popup->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect bounded = popup->geometry();
+    if (area.contains(bounded))
+        return;
+    bounded.setSize(bounded.size().boundedTo(area.size()));
+    bounded.moveLeft(std::clamp(bounded.left(), area.left(), area.right() - bounded.width() + 1));
+    bounded.moveTop(std::clamp(bounded.top(), area.top(), area.bottom() - bounded.height() + 1));
+    popup->setGeometry(bounded);
+}
+
 bool GuardedView::event(QEvent *event)
 {
     // Qt hands a drop to the view, or to the engine's widget in it, whichever takes drops.
     if (refusesFiles(event))
         return true;
+    // A page's tooltip of hundreds of lines made a window many screens tall, over the title bars
+    // (deliberate behaviour popups-on-screen).
+    if (event->type() == QEvent::ToolTipChange && !m_boundingToolTip) {
+        const QString bounded = boundedToolTip(toolTip());
+        if (bounded != toolTip()) {
+            m_boundingToolTip = true;
+            setToolTip(bounded);
+            m_boundingToolTip = false;
+        }
+    }
     // The page's input goes to a child widget of the engine's, made afresh with each renderer.
     if (event->type() == QEvent::ChildAdded) {
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
@@ -127,6 +167,16 @@ bool GuardedView::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A select's list as wide as the page asks: within the screen (deliberate behaviour
+        // popups-on-screen).
+        if (auto *popup = qobject_cast<QWidget *>(watched); popup && popup->isWindow() &&
+                                                           popup->isVisible() &&
+                                                           !qobject_cast<QDialog *>(popup))
+            keepOnScreen(popup);
+        if (event->type() != QEvent::Show)
+            break;
         // The engine's colour chooser for <input type=color>: a dialog of Qt's, modal to the
         // window, whose screen picker reads the screen. It never shows, and the page hears
         // that the user chose nothing (deliberate behaviour no-page-choosers).

@@ -26,11 +26,19 @@ public:
     static bool carriesFiles(const QMimeData *data);
     // Turns away a drag or drop event that carries files; whether it did.
     static bool refusesFiles(QEvent *event);
+    // A page's tooltip as it is shown: at most this many lines.
+    static constexpr int kToolTipLines = 20;
+    static QString boundedToolTip(const QString &toolTip);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Keeps a pop-up of the page's (a select's list) within its screen.
+    static void keepOnScreen(QWidget *popup);
+    bool m_boundingToolTip = false;
 };
 
 } // namespace tk::webengine
