@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
@@ -588,6 +589,9 @@ private slots:
             return nullptr;
         };
         if (tooltip) {
+            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+                QSKIP("under the tests' headless compositor the engine tells the view no "
+                      "tooltip for the test's pointer moves; the row runs on X11");
             // The engine tells the view its tooltip once the mouse rests over the element; Qt
             // shows it on the help event.
             int moves = 0;
@@ -975,6 +979,69 @@ private slots:
                                  kEngineWaitMs);
         QCOMPARE(target->title(), seen);
         QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A drag out of the page carries no file of this machine to the program it is dropped on,
+    // whatever the page puts into it.
+    void dragsOutCarryNoFiles()
+    {
+        m_server.setPage(
+            "/dragging",
+            {200,
+             page("Dragging page",
+                  QStringLiteral(
+                      "<div draggable=\"true\" style=\"position:fixed;inset:0\" "
+                      "ondragstart=\"event.dataTransfer.setData('text/uri-list', "
+                      "'file:///etc/passwd'); event.dataTransfer.setData('text/plain', 'dragged'); "
+                      "document.title = 'Dragged'\"></div>")),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/dragging"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Dragging page"), kEngineWaitMs);
+        QWidget *target = view(window)->focusProxy();
+        QTRY_VERIFY_WITH_TIMEOUT(target, kEngineWaitMs);
+        // The engine runs its drag in an event loop of its own: what it carries is read there,
+        // as a program it is dropped on would, and the drag is called off.
+        struct Carried
+        {
+            bool seen = false;
+            QStringList formats;
+            QList<QUrl> urls;
+            QByteArray uriList;
+        };
+        auto carried = std::make_shared<Carried>();
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [carried, this] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                for (QDrag *drag : widget->findChildren<QDrag *>()) {
+                    if (carried->seen || !drag->mimeData())
+                        continue;
+                    // As a drop target asks for it, once the drag is under way.
+                    QTimer::singleShot(100, drag, [carried, drag] {
+                        const QMimeData *data = drag->mimeData();
+                        carried->formats = data->formats();
+                        carried->urls = data->urls();
+                        carried->uriList = data->data(QStringLiteral("text/uri-list"));
+                        QDrag::cancel();
+                    });
+                    carried->seen = true;
+                }
+            }
+        });
+        look.start();
+        const QPoint from = target->rect().center();
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 20 && view(window)->title() != QLatin1String("Dragged");
+             ++step) {
+            QTest::mouseMove(target, from + QPoint(step * 5, step * 3));
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(carried->seen && !carried->formats.isEmpty(), kEngineWaitMs);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, from + QPoint(100, 60));
+        for (const QUrl &url : std::as_const(carried->urls))
+            QVERIFY2(!url.isLocalFile(), qPrintable(url.toString()));
+        QVERIFY2(!carried->uriList.contains("file:"), carried->uriList.constData());
     }
 
     // A colour input opens no dialog of Qt's: nothing modal, nothing that reads the screen.

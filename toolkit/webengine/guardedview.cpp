@@ -7,6 +7,7 @@
 #include <QChildEvent>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -85,6 +86,24 @@ bool GuardedView::carriesFiles(const QMimeData *data)
                        [](const QUrl &url) { return url.isLocalFile(); });
 }
 
+void GuardedView::dropLocalFiles(QMimeData *data)
+{
+    if (!data)
+        return;
+    QList<QUrl> urls = data->urls();
+    const qsizetype before = urls.size();
+    urls.removeIf([](const QUrl &url) { return url.isLocalFile(); });
+    // Every other form of a list of addresses the engine may give goes too, if it names a file.
+    for (const QString &format : data->formats()) {
+        if ((format.contains(QLatin1String("uri"), Qt::CaseInsensitive) ||
+             format.contains(QLatin1String("url"), Qt::CaseInsensitive)) &&
+            data->data(format).contains("file:"))
+            data->removeFormat(format);
+    }
+    if (urls.size() != before && !urls.isEmpty())
+        data->setUrls(urls);
+}
+
 bool GuardedView::refusesFiles(QEvent *event)
 {
     switch (event->type()) {
@@ -148,11 +167,28 @@ bool GuardedView::event(QEvent *event)
         }
     }
     // The page's input goes to a child widget of the engine's, made afresh with each renderer.
-    if (event->type() == QEvent::ChildAdded) {
-        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
-            child->installEventFilter(this);
-    }
+    if (event->type() == QEvent::ChildAdded)
+        watchChild(static_cast<QChildEvent *>(event)->child());
     return QWebEngineView::event(event);
+}
+
+void GuardedView::watchChild(QObject *child)
+{
+    if (child->isWidgetType()) {
+        child->installEventFilter(this);
+        return;
+    }
+    // A drag out of the page, made here and run at once in an event loop of its own: other
+    // programs read what it carries only once it is dropped on them, after this has run. A
+    // page could otherwise hand them any path as a dragged file (deliberate behaviour
+    // no-files-downloads-credentials).
+    QMetaObject::invokeMethod(
+        this,
+        [child = QPointer<QObject>(child)] {
+            if (auto *drag = qobject_cast<QDrag *>(child))
+                dropLocalFiles(drag->mimeData());
+        },
+        Qt::QueuedConnection);
 }
 
 bool GuardedView::eventFilter(QObject *watched, QEvent *event)
@@ -189,6 +225,8 @@ bool GuardedView::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    if (event->type() == QEvent::ChildAdded)
+        watchChild(static_cast<QChildEvent *>(event)->child());
     if (refusesFiles(event))
         return true;
     return QWebEngineView::eventFilter(watched, event);

@@ -26,6 +26,8 @@ public:
     static bool carriesFiles(const QMimeData *data);
     // Turns away a drag or drop event that carries files; whether it did.
     static bool refusesFiles(QEvent *event);
+    // Takes every address of a file of this machine out of data dragged out of a page.
+    static void dropLocalFiles(QMimeData *data);
     // A page's tooltip as it is shown: at most this many lines.
     static constexpr int kToolTipLines = 20;
     static QString boundedToolTip(const QString &toolTip);
@@ -38,6 +40,8 @@ protected:
 private:
     // Keeps a pop-up of the page's (a select's list) within its screen.
     static void keepOnScreen(QWidget *popup);
+    // Watches a child of the engine's: its input, and a drag it starts.
+    void watchChild(QObject *child);
     bool m_boundingToolTip = false;
 };
 
