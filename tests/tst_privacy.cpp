@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 QByteArray page(const QString &title, const QString &body = {})
 {
@@ -106,7 +109,18 @@ private slots:
         environment.insert("XDG_CONFIG_DIRS", m_files.path());
         environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
                            "--host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"");
-        start(environment, m_server.url("/store"));
+        // Some libraries find the home in the password database, whatever $HOME says (Mesa's
+        // shader cache does): the program runs where that home is a folder of the test's.
+        const passwd *user = getpwuid(geteuid());
+        QVERIFY(user && user->pw_dir);
+        const QString databaseHome = QString::fromLocal8Bit(user->pw_dir);
+        QTemporaryDir ownDatabaseHome;
+        QVERIFY(ownDatabaseHome.isValid());
+        const QStringList isolation = homeIsolation();
+        if (isolation.isEmpty())
+            QSKIP("no mount namespace for the program here (unshare refused)");
+        start(environment, m_server.url("/store"),
+              isolation + QStringList{ownDatabaseHome.path(), databaseHome});
         QVERIFY(awaitCaption("Store page"));
 
         for (const QString path : {"/input", "/save", "/open", "/folder", "/download"}) {
@@ -152,6 +166,10 @@ private slots:
                 left << homeDir.relativeFilePath(found);
         }
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+        const QStringList inDatabaseHome =
+            QDir(ownDatabaseHome.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                   QDir::NoDotAndDotDot);
+        QVERIFY2(inDatabaseHome.isEmpty(), qPrintable(inDatabaseHome.join(", ")));
     }
 
     // Through a proxy that wants credentials: none are sent, and the proxy is asked once.
@@ -178,14 +196,48 @@ private slots:
     }
 
 private:
-    void start(const QProcessEnvironment &environment, const QString &store)
+    // The session, or with `wrapper` (homeIsolation()'s, then a folder and the home it takes
+    // the place of) in a mount namespace of its own.
+    void start(const QProcessEnvironment &environment, const QString &store,
+               const QStringList &wrapper = {})
     {
         m_session.setProcessEnvironment(environment);
         m_session.setProcessChannelMode(QProcess::SeparateChannels);
         connect(&m_session, &QProcess::readyReadStandardOutput, this,
                 [this] { m_output += m_session.readAllStandardOutput(); });
-        m_session.start(QStringLiteral(ROSEQUILL_SESSION), {"--store-address", store});
+        const QStringList session{QStringLiteral(ROSEQUILL_SESSION),
+                                  QStringLiteral("--store-address"), store};
+        if (wrapper.isEmpty())
+            m_session.start(session.first(), session.mid(1));
+        else
+            m_session.start(wrapper.first(), wrapper.mid(1) + session);
         QVERIFY(m_session.waitForStarted());
+    }
+
+    // A command that runs the rest of its arguments (a folder, a home, a command) where the
+    // folder is mounted over the home, in a mount namespace of its own; empty where none can
+    // be made. A user other than root needs a user namespace, keeping its own id.
+    static QStringList homeIsolation()
+    {
+        QStringList unshare{QStringLiteral("unshare")};
+        if (geteuid() != 0)
+            unshare << QStringLiteral("--user") << QStringLiteral("--map-current-user");
+        unshare << QStringLiteral("--mount") << QStringLiteral("--propagation")
+                << QStringLiteral("private") << QStringLiteral("--");
+        const QStringList mountOver = unshare + QStringList{
+            QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QStringLiteral("mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\""),
+            QStringLiteral("sh")};
+        // The same, once, on folders of its own.
+        QTemporaryDir folder;
+        QTemporaryDir home;
+        QProcess probe;
+        probe.start(mountOver.first(), mountOver.mid(1) + QStringList{folder.path(), home.path(),
+                                                                      QStringLiteral("true")});
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
+            return {};
+        return mountOver;
     }
 
     void open(const QString &address) { m_session.write("open " + address.toUtf8() + '\n'); }
