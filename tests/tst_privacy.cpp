@@ -116,11 +116,12 @@ private slots:
         const QString databaseHome = QString::fromLocal8Bit(user->pw_dir);
         QTemporaryDir ownDatabaseHome;
         QVERIFY(ownDatabaseHome.isValid());
+        // Where no mount namespace can be made (in a chroot, whose root is no mount point) the
+        // walk runs as it is, and only that home goes unchecked.
         const QStringList isolation = homeIsolation();
-        if (isolation.isEmpty())
-            QSKIP("no mount namespace for the program here (unshare refused)");
         start(environment, m_server.url("/store"),
-              isolation + QStringList{ownDatabaseHome.path(), databaseHome});
+              isolation.isEmpty() ? QStringList()
+                                  : isolation + QStringList{ownDatabaseHome.path(), databaseHome});
         QVERIFY(awaitCaption("Store page"));
 
         for (const QString path : {"/input", "/save", "/open", "/folder", "/download"}) {
@@ -166,6 +167,9 @@ private slots:
                 left << homeDir.relativeFilePath(found);
         }
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+        if (isolation.isEmpty())
+            QSKIP("the home of the password database is not checked: no mount namespace here "
+                  "(unshare refused)");
         const QStringList inDatabaseHome =
             QDir(ownDatabaseHome.path()).entryList(QDir::AllEntries | QDir::Hidden |
                                                    QDir::NoDotAndDotDot);
