@@ -5,6 +5,7 @@
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/messages.h"
 #include "app/program.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtimeerror.h"
@@ -96,6 +97,8 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     if (options.ending)
         return end(*options.ending);
 
+    // Before Qt or the engine says anything: the window must never wait for stderr.
+    sayNothingThatWaits();
     tk::FontConfigurationPreload fontConfiguration;
     // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour
     // opengl-after-intro.
@@ -129,6 +132,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // A web page whose dialog was open as its window closed goes only once that dialog's call
     // has returned, which may be as the event loop ends: still before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    letMessagesOut();
     return status;
 }
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
-// one report, and closing the last window ends it with status 0.
+// one report, and closing the last window ends it with status 0, also with a stderr that nobody
+// reads.
 #include "support/scriptedbrowser.h"
 #include "support/walk.h"
 
@@ -19,17 +20,32 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QScopeGuard>
+
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Runs in the child process: the real start routine and default error report, with a scripted
 // user who presses "Take the Test" (or closes a window) and dismisses every message box.
-int runScenario(int &argc, char **argv, const QString &scenario)
+int runScenario(int &argc, char **argv, const QString &scenario, bool noisy)
 {
     int boxes = 0;
     QString lastText;
     rq::ProgramHooks hooks;
     hooks.prepare = [&](Program &program) {
+        if (noisy) {
+            // As a library of the process would, or the engine: straight to stderr.
+            auto *noise = new QTimer(qApp);
+            QObject::connect(noise, &QTimer::timeout, qApp, [] {
+                const QByteArray line(8191, 'n');
+                std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+                std::fputc('\n', stderr);
+            });
+            noise->start(5);
+        }
         auto *user = new QTimer(qApp);
         QObject::connect(user, &QTimer::timeout, qApp, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -84,20 +100,27 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output");
-        QTest::newRow("closing the intro window") << "close-intro" << 0 << "boxes=0 text=";
-        QTest::newRow("closing the frame") << "close-frame" << 0 << "boxes=0 text=";
+        // A pipe nobody reads, Qt saying all it can and the process writing to it straight.
+        QTest::addColumn<bool>("stderrFull");
+        QTest::newRow("closing the intro window") << "close-intro" << 0 << "boxes=0 text=" << false;
+        QTest::newRow("closing the frame, stderr full")
+            << "close-frame" << 0 << "boxes=0 text=" << true;
+        QTest::newRow("closing the frame") << "close-frame" << 0 << "boxes=0 text=" << false;
         QTest::newRow("failing frame load")
             << "fail-MDIForm1" << 1
-            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set";
+            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set" << false;
         QTest::newRow("failing page load inside the frame's load")
             << "fail-Form2" << 1
-            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set";
+            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set" << false;
         QTest::newRow("failing intro window at start-up")
             << "fail-Form1" << 1
-            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set";
+            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set" << false;
+        QTest::newRow("failing frame load, stderr full")
+            << "fail-MDIForm1" << 1
+            << "boxes=1 text=Rosequill|Run-time error '91':  Object variable not set" << true;
         QTest::newRow("failing tick of the browser window's busy poll")
             << "fail-tick" << 1
-            << "boxes=1 text=Rosequill|Run-time error '-2147467259':  scripted failure";
+            << "boxes=1 text=Rosequill|Run-time error '-2147467259':  scripted failure" << false;
     }
 
     void endings()
@@ -105,9 +128,33 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(int, status);
         QFETCH(QString, output);
+        QFETCH(bool, stderrFull);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--scenario", scenario});
+        QStringList arguments{QStringLiteral("--scenario"), scenario};
+        int full[2] = {-1, -1};
+        const auto closeFull = qScopeGuard([&] {
+            for (int end : full) {
+                if (end >= 0)
+                    ::close(end);
+            }
+        });
+        if (stderrFull) {
+            // Filled to the brim and never read, as a terminal that is stopped: any write to it
+            // waits for ever.
+            QVERIFY(::pipe2(full, O_CLOEXEC | O_NONBLOCK) == 0);
+            const QByteArray block(4096, 'x');
+            while (::write(full[1], block.constData(), size_t(block.size())) > 0) {
+            }
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_LOGGING_RULES", "*.debug=true");
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            arguments << QStringLiteral("--noisy");
+            // Opened afresh, so the child's stderr waits as an ordinary one does.
+            child.setStandardErrorFile(QStringLiteral("/proc/self/fd/%1").arg(full[1]));
+        }
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), status);
@@ -121,7 +168,8 @@ int main(int argc, char *argv[])
         if (qstrcmp(argv[i], "--scenario") == 0) {
             // The program reads its own command line: the scenario is none of its options.
             int programArgc = 1;
-            return runScenario(programArgc, argv, QString::fromLocal8Bit(argv[i + 1]));
+            const bool noisy = i + 2 < argc && qstrcmp(argv[i + 2], "--noisy") == 0;
+            return runScenario(programArgc, argv, QString::fromLocal8Bit(argv[i + 1]), noisy);
         }
     }
     QApplication app(argc, argv);

@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "messages.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <thread>
+
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rq {
+namespace {
+
+// Where stderr really goes, once the process's own stderr is the relay's pipe.
+int g_stderr = STDERR_FILENO;
+int g_relayed = -1; // the pipe's end the relay reads
+
+// A pipe takes PIPE_BUF bytes at once when it is ready; a terminal, which is ready below 256
+// characters waiting, takes that many.
+std::size_t chunkFor(int fd)
+{
+    struct stat status = {};
+    return fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) ? PIPE_BUF : 256;
+}
+
+bool canWait(int fd)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0)
+        return false;
+    return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || isatty(fd);
+}
+
+// Moves what the process and its children write to stderr on, without waiting for it.
+void relay(int from, int to)
+{
+    // A stderr whose reader has gone gives an error here, not the end of the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    char buffer[PIPE_BUF];
+    for (;;) {
+        pollfd ready{from, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0)
+            continue;
+        const ssize_t length = ::read(from, buffer, sizeof buffer);
+        if (length > 0)
+            writeWithoutWaiting(to, buffer, std::size_t(length));
+        else if (length == 0)
+            return;
+    }
+}
+
+} // namespace
+
+void writeWithoutWaiting(int fd, const char *text, std::size_t length)
+{
+    const std::size_t chunk = chunkFor(fd);
+    std::size_t written = 0;
+    while (written < length) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (poll(&ready, 1, 0) != 1 || (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) ||
+            !(ready.revents & POLLOUT))
+            return;
+        const ssize_t done = ::write(fd, text + written, std::min(length - written, chunk));
+        if (done <= 0)
+            return;
+        written += std::size_t(done);
+    }
+}
+
+void sayNothingThatWaits()
+{
+    if (g_relayed < 0 && canWait(STDERR_FILENO)) {
+        int ends[2];
+        const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (real >= 0 && pipe2(ends, O_CLOEXEC) == 0) {
+            // The pipe's write end becomes stderr, inherited by the engine's processes; the
+            // relay reads it for the life of the process.
+            dup2(ends[1], STDERR_FILENO);
+            ::close(ends[1]);
+            g_stderr = real;
+            g_relayed = ends[0];
+            std::thread(relay, ends[0], real).detach();
+        } else if (real >= 0) {
+            ::close(real);
+        }
+    }
+    // Qt's messages go straight out, so that the last before an abort is not left in the pipe.
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            const QByteArray line =
+                (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit();
+            writeWithoutWaiting(g_stderr, line.constData(), std::size_t(line.size()));
+        });
+}
+
+void letMessagesOut()
+{
+    if (g_relayed < 0)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    int waiting = 0;
+    while (ioctl(g_relayed, FIONREAD, &waiting) == 0 && waiting > 0 && waited.elapsed() < 100)
+        QThread::msleep(5);
+}
+
+} // namespace rq
