@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include <climits>
@@ -27,6 +28,8 @@ namespace {
 // Where stderr really goes, once the process's own stderr is the relay's pipe.
 int g_stderr = STDERR_FILENO;
 int g_relayed = -1; // the pipe's end the relay reads
+// From the moment the relay sees something to read until it has written it on.
+std::atomic<bool> g_moving{false};
 
 // A pipe takes PIPE_BUF bytes at once when it is ready; a terminal, which is ready below 256
 // characters waiting, takes that many.
@@ -57,10 +60,12 @@ void relay(int from, int to)
         pollfd ready{from, POLLIN, 0};
         if (poll(&ready, 1, -1) < 0)
             continue;
+        g_moving = true;
         const ssize_t length = ::read(from, buffer, sizeof buffer);
         if (length > 0)
             writeWithoutWaiting(to, buffer, std::size_t(length));
-        else if (length == 0)
+        g_moving = false;
+        if (length == 0)
             return;
     }
 }
@@ -116,8 +121,14 @@ void letMessagesOut()
     QElapsedTimer waited;
     waited.start();
     int waiting = 0;
-    while (ioctl(g_relayed, FIONREAD, &waiting) == 0 && waiting > 0 && waited.elapsed() < 100)
+    while (waited.elapsed() < 100 &&
+           (g_moving || (ioctl(g_relayed, FIONREAD, &waiting) == 0 && waiting > 0)))
         QThread::msleep(5);
+}
+
+void say(const char *text, std::size_t length)
+{
+    writeWithoutWaiting(g_stderr, text, length);
 }
 
 } // namespace rq

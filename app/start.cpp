@@ -83,7 +83,8 @@ void write(std::FILE *stream, const QString &text)
 int end(const Ending &ending)
 {
     write(stdout, ending.standardOutput);
-    write(stderr, ending.standardError);
+    const QByteArray error = ending.standardError.toLocal8Bit();
+    say(error.constData(), std::size_t(error.size()));
     return ending.status;
 }
 } // namespace
