@@ -27,28 +27,15 @@ namespace {
 
 // Where stderr really goes, once the process's own stderr is the relay's pipe.
 int g_stderr = STDERR_FILENO;
+// How much of it it takes at once when it is ready: a pipe PIPE_BUF bytes, a terminal (ready
+// below 256 characters waiting) that many.
+std::size_t g_chunk = 256;
 int g_relayed = -1; // the pipe's end the relay reads
 // From the moment the relay sees something to read until it has written it on.
 std::atomic<bool> g_moving{false};
 
-// A pipe takes PIPE_BUF bytes at once when it is ready; a terminal, which is ready below 256
-// characters waiting, takes that many.
-std::size_t chunkFor(int fd)
-{
-    struct stat status = {};
-    return fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) ? PIPE_BUF : 256;
-}
-
-bool canWait(int fd)
-{
-    struct stat status = {};
-    if (fstat(fd, &status) != 0)
-        return false;
-    return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || isatty(fd);
-}
-
 // Moves what the process and its children write to stderr on, without waiting for it.
-void relay(int from, int to)
+void relay(int from)
 {
     // A stderr whose reader has gone gives an error here, not the end of the program.
     sigset_t pipe;
@@ -63,7 +50,7 @@ void relay(int from, int to)
         g_moving = true;
         const ssize_t length = ::read(from, buffer, sizeof buffer);
         if (length > 0)
-            writeWithoutWaiting(to, buffer, std::size_t(length));
+            say(buffer, std::size_t(length));
         g_moving = false;
         if (length == 0)
             return;
@@ -72,16 +59,16 @@ void relay(int from, int to)
 
 } // namespace
 
-void writeWithoutWaiting(int fd, const char *text, std::size_t length)
+void say(const char *text, std::size_t length)
 {
-    const std::size_t chunk = chunkFor(fd);
     std::size_t written = 0;
     while (written < length) {
-        pollfd ready{fd, POLLOUT, 0};
+        pollfd ready{g_stderr, POLLOUT, 0};
         if (poll(&ready, 1, 0) != 1 || (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) ||
             !(ready.revents & POLLOUT))
             return;
-        const ssize_t done = ::write(fd, text + written, std::min(length - written, chunk));
+        const ssize_t done =
+            ::write(g_stderr, text + written, std::min(length - written, g_chunk));
         if (done <= 0)
             return;
         written += std::size_t(done);
@@ -90,7 +77,13 @@ void writeWithoutWaiting(int fd, const char *text, std::size_t length)
 
 void sayNothingThatWaits()
 {
-    if (g_relayed < 0 && canWait(STDERR_FILENO)) {
+    struct stat status = {};
+    const bool known = fstat(STDERR_FILENO, &status) == 0;
+    if (known && S_ISFIFO(status.st_mode))
+        g_chunk = PIPE_BUF;
+    const bool canWait = known && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) ||
+                                   isatty(STDERR_FILENO));
+    if (g_relayed < 0 && canWait) {
         int ends[2];
         const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
         if (real >= 0 && pipe2(ends, O_CLOEXEC) == 0) {
@@ -100,7 +93,7 @@ void sayNothingThatWaits()
             ::close(ends[1]);
             g_stderr = real;
             g_relayed = ends[0];
-            std::thread(relay, ends[0], real).detach();
+            std::thread(relay, ends[0]).detach();
         } else if (real >= 0) {
             ::close(real);
         }
@@ -110,7 +103,7 @@ void sayNothingThatWaits()
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
             const QByteArray line =
                 (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit();
-            writeWithoutWaiting(g_stderr, line.constData(), std::size_t(line.size()));
+            say(line.constData(), std::size_t(line.size()));
         });
 }
 
@@ -124,11 +117,6 @@ void letMessagesOut()
     while (waited.elapsed() < 100 &&
            (g_moving || (ioctl(g_relayed, FIONREAD, &waiting) == 0 && waiting > 0)))
         QThread::msleep(5);
-}
-
-void say(const char *text, std::size_t length)
-{
-    writeWithoutWaiting(g_stderr, text, length);
 }
 
 } // namespace rq

@@ -16,11 +16,8 @@ void sayNothingThatWaits();
 // Gives what is on its way to stderr a moment to go out, at the end of a run.
 void letMessagesOut();
 
-// Writes `text` to the real stderr at once, as far as it takes it without waiting: the program's
-// own words, which must not be left in the pipe as the program ends.
+// Writes `text` to the real stderr at once, as far as it takes it without waiting, and drops the
+// rest: the program's own words, which must not be left in the pipe as the program ends.
 void say(const char *text, std::size_t length);
-
-// Writes `length` bytes to `fd` as far as it takes them without waiting; the rest is dropped.
-void writeWithoutWaiting(int fd, const char *text, std::size_t length);
 
 } // namespace rq

@@ -125,13 +125,18 @@ void WebEngineBrowser::stop()
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-QString WebEngineBrowser::locationName() const
+bool WebEngineBrowser::standsForTheAddressAsked() const
 {
     // Until the engine takes the navigation up, a page shown afresh has no address of the user's
     // (none, or the engine's blank page it started on), and one the engine never takes up has
     // none after the wait for the start either (deliberate behaviour busy-poll-caption): the
     // address asked for names it, where the window would show a blank name.
-    if (!m_pageTakenUp && !m_asked.isEmpty())
+    return !m_pageTakenUp && !m_asked.isEmpty();
+}
+
+QString WebEngineBrowser::locationName() const
+{
+    if (standsForTheAddressAsked())
         return m_asked.toString();
     const QString title = m_view->title();
     return title.isEmpty() ? m_view->url().toString() : title;
@@ -139,8 +144,7 @@ QString WebEngineBrowser::locationName() const
 
 QString WebEngineBrowser::locationUrl() const
 {
-    // As for the name: until the engine takes the navigation up, the address asked for.
-    if (!m_pageTakenUp && !m_asked.isEmpty())
+    if (standsForTheAddressAsked())
         return m_asked.toString();
     return m_page->address().toString();
 }

@@ -41,6 +41,8 @@ private:
     // Shows `page`, a child of the view, or else a new one.
     void showFreshPage(GuardedPage *page = nullptr);
     void navigationTakenUp();
+    // Whether the address asked for names the page, not the page itself.
+    bool standsForTheAddressAsked() const;
     // Loads the address the user asked for in the page shown.
     void load(const QUrl &url);
 
