@@ -131,6 +131,42 @@ private slots:
         QVERIFY(!accessible(w.firstPage().container())->state().focused);
     }
 
+    // A child window is on screen to assistive technology while any of it is in the workspace:
+    // a page taller than a short screen's workspace is read, and one moved out of it is not.
+    void aChildWindowIsOnScreenWhileAnyOfItIs_data()
+    {
+        QTest::addColumn<int>("workspaceHeight"); // 0: as tall as the page window and more
+        QTest::addColumn<QPoint>("at");           // where the page window is put in the workspace
+        QTest::addColumn<bool>("offscreen");
+        QTest::newRow("inside the workspace") << 0 << QPoint(0, 0) << false;
+        QTest::newRow("taller than the workspace") << 400 << QPoint(0, 0) << false;
+        QTest::newRow("its top above the workspace") << 0 << QPoint(0, -200) << false;
+        QTest::newRow("below the workspace") << 400 << QPoint(0, 500) << true;
+        QTest::newRow("right of the workspace") << 0 << QPoint(5000, 0) << true;
+    }
+
+    void aChildWindowIsOnScreenWhileAnyOfItIs()
+    {
+        QFETCH(int, workspaceHeight);
+        QFETCH(QPoint, at);
+        QFETCH(bool, offscreen);
+        Program &w = *m_program->program;
+        QVERIFY(m_program->walkTo(State::FirstPage));
+        QWidget *page = w.firstPage().container();
+        QMdiArea *workspace = w.frame().workspace();
+        QWidget *frame = w.frame().container();
+        const int tallEnough = page->height() + 100;
+        const int height = workspaceHeight ? workspaceHeight : tallEnough;
+        frame->showNormal();
+        frame->resize(frame->width(), frame->height() + height - workspace->height());
+        QTRY_COMPARE(workspace->height(), height);
+        page->move(at);
+        QCOMPARE(page->geometry().intersects(workspace->viewport()->rect()), !offscreen);
+        QAccessible::State state = accessible(page)->state();
+        QCOMPARE(state.offscreen, offscreen);
+        QVERIFY(!state.invisible);
+    }
+
     // Every window has a name for a listener: its caption, or where the title bar shows
     // nothing a short name of its own, which is never shown.
     void everyWindowHasAName_data()

@@ -34,8 +34,9 @@ public:
 };
 
 // A child window of the workspace as Qt presents one, its client area its only child, but named
-// as every window is (Qt's own reads the caption only) and with the workspace that lists it as
-// its parent (Qt's own gives the workspace's viewport, which lists nothing).
+// as every window is (Qt's own reads the caption only), with the workspace that lists it as its
+// parent (Qt's own gives the workspace's viewport, which lists nothing) and on screen while any
+// of it is (Qt's own only while all of it is).
 class ChildWindow final : public QAccessibleWidget
 {
 public:
@@ -57,8 +58,11 @@ public:
         const QWidget *focus = QApplication::focusWidget();
         s.focused = focus == subWindow() || subWindow()->isAncestorOf(focus);
         s.invisible = !subWindow()->isVisible();
+        // Off screen only when none of it is in the workspace: a window taller than the
+        // workspace (a short screen) is still on screen, and tools that follow what is shown,
+        // such as flat review and magnifiers, skip what is not.
         if (const QWidget *area = subWindow()->parentWidget())
-            s.offscreen = !area->contentsRect().contains(subWindow()->geometry());
+            s.offscreen = !area->contentsRect().intersects(subWindow()->geometry());
         s.disabled = !subWindow()->isEnabled();
         return s;
     }

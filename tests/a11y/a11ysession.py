@@ -128,8 +128,10 @@ class Environment:
     """A private X server, D-Bus session and runtime directory; or, with display "wayland", the
     private compositor and bus that session.sh started."""
 
-    def __init__(self, display="x11"):
+    def __init__(self, display="x11", screen="1280x1024", window_manager=False):
         self.display = display
+        self.screen = screen
+        self.window_manager = window_manager
         self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
         os.chmod(self.runtime.name, 0o700)
         self.env = dict(os.environ)
@@ -158,7 +160,8 @@ class Environment:
             return
         # The private X session of every X11 test, script and benchmark; it ends with its input.
         self.session = subprocess.Popen(
-            [X11_SESSION, "--screen", "1280x1024", "--noreset", "--serve"],
+            [X11_SESSION, "--screen", self.screen, "--noreset", "--serve"]
+            + (["--window-manager"] if self.window_manager else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=None, env=self.env, text=True)
         said = {}
         for line in self.session.stdout:

@@ -13,8 +13,11 @@ presses sent to the X server (as a keyboard user does).
 With --display wayland it runs inside tests/wayland/session.sh instead: the program is a client
 of that private weston, on that session bus, and the keys come from the compositor's seat.
 
+With --screen WxH and --window-manager the private X server has that size and openbox; on a
+screen of 1280 x 780 the question pages are taller than the frame's workspace.
+
 Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland] [--scenario NAME]
-                     [--seed N]
+                     [--seed N] [--screen WxH] [--window-manager]
 """
 
 import argparse
@@ -121,7 +124,13 @@ class Walk:
 
     def wait_for_child(self, window_name):
         text = self.expected.button_text(window_name)
-        return poll(f"{window_name} in the frame window", lambda: self.tree.child_window(text))
+        window = poll(f"{window_name} in the frame window", lambda: self.tree.child_window(text))
+        # Tools that follow what is on screen (flat review, magnifiers) skip what is not showing,
+        # and a window taller than the workspace is still on screen.
+        for state in (pyatspi.STATE_VISIBLE, pyatspi.STATE_SHOWING):
+            check(has(window, state), f"{window_name} is not {pyatspi.stateToString(state)}: "
+                                      f"{describe(window)}")
+        return window
 
     def browser_window(self):
         """The child window that shows once the result window has gone: none of the others."""
@@ -341,11 +350,13 @@ def main():
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), action="append")
     parser.add_argument("--seed", type=int, default=int(os.environ.get("ROSEQUILL_A11Y_SEED",
                                                                        "14")))
+    parser.add_argument("--screen", default="1280x1024")
+    parser.add_argument("--window-manager", action="store_true")
     args = parser.parse_args()
     scenarios = args.scenario or list(SCENARIOS)
 
     become_subreaper()
-    environment = Environment(args.display)
+    environment = Environment(args.display, args.screen, args.window_manager)
     passed = failed = 0
     try:
         expected = load_expected(args.texts, environment)

@@ -11,7 +11,7 @@ key presses sent to the X server, from a seeded random answer set, each key wait
 says about it, and the test checks what Orca says where it matters: each page as it opens with
 its first question and answer, the state of an answer once chosen, the arrow keys within a
 question, the result window with the score and rating the program's own scoring gives the
-chosen answers, the store's page by its title as it opens and its text by Orca's flat review,
+chosen answers, each page's window by Orca's flat review, the store's page by its title as it opens and its text by Orca's flat review,
 the browser window's address box with its label, and the page said again once Enter there has
 loaded it, told of as the focus by the page's new description, not by the one it replaced. The
 store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
@@ -20,7 +20,12 @@ With --display wayland it runs inside tests/wayland/session.sh --xwayland: the p
 client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
 server, has weston's.
 
+With --screen WxH and --window-manager the private X server has that size and openbox: on a
+screen of 1280 x 780 the question pages are taller than the frame's workspace, and flat review
+still reads them.
+
 Usage: test_orca.py --program PATH --texts PATH [--display x11|wayland] [--seed N]
+                    [--screen WxH] [--window-manager]
 The seed defaults to ROSEQUILL_ORCA_SEED, else, under CI (CI set), a fixed one, else a random one;
 it is printed. ROSEQUILL_ORCA_LOG=FILE
 keeps Orca's whole debug log there. Exit status 0: passed, 1: failed, 77: Orca cannot start.
@@ -442,6 +447,7 @@ class ListeningWalk:
         self.hear_in_order(f"{page_name} opening", window, f"{question} panel", first,
                            "not selected radio button")
         focus = focus_in(self.speech.since(self.mark), self.button_role)
+        self.review_page(page_name, page)
         for k, row in enumerate(self.plan[page]):
             question = self.expected.question(page, k)
             check(focus.question == question and self.in_question(page, k, focus.answer),
@@ -460,6 +466,18 @@ class ListeningWalk:
         check(focus.button == button,
               f"{page_name}: after the last question Orca read {focus}, not {button!r}")
         self.log(f"{page_name}: answered {self.plan[page]}")
+
+    def review_page(self, page_name, page):
+        """Flat review, which reads only what is on screen, reads the page's window from the
+        focused first answer on: the next line is the next answer."""
+        second = self.expected.answer_by_index(page, 1)["caption"]
+        for _ in range(4):
+            self.press(NEXT_LINE)
+            heard = self.hear("the next line", lambda heard: heard)
+            if any(second in u for u in heard):
+                self.log(f"{page_name}: flat review read {heard}")
+                return
+        check(False, f"{page_name}: flat review did not reach the answer {second!r}")
 
     def rows_read_as(self, page, k, utterance):
         return [row for row in range(1, 5)
@@ -610,6 +628,8 @@ def main():
     parser.add_argument("--page-server", required=True)
     parser.add_argument("--seed", type=int, default=os.environ.get("ROSEQUILL_ORCA_SEED"))
     parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
+    parser.add_argument("--screen", default="1280x1024")
+    parser.add_argument("--window-manager", action="store_true")
     args = parser.parse_args()
     if args.seed is not None:
         seed = args.seed
@@ -623,7 +643,7 @@ def main():
         return SKIP
 
     become_subreaper()
-    environment = Environment(args.display)
+    environment = Environment(args.display, args.screen, args.window_manager)
     store = StoreServer(args.page_server)
     walk_ = None
     status = 1
