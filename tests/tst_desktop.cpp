@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 // The real program as a process on a desktop whose window manager manages its windows (openbox
-// on an X server of the test's own; or, inside tests/wayland/session.sh, that weston), walked by
-// clicks to the store: the frame keeps its one native window while the browser window opens, as
-// the window manager sees it, still maximized where it was and where the user left it once
-// restored.
+// or, with ROSEQUILL_WINDOW_MANAGER=mutter, GNOME's mutter, on an X server of the test's own; or,
+// inside tests/wayland/session.sh, that weston), walked by clicks to the store: the frame keeps
+// its one native window while the browser window opens, as the window manager sees it, still
+// maximized where it was and where the user left it once restored; maximized, it fills the
+// screen, and restored it has its design size.
 #include "support/desktopprogram.h"
+#include "support/geometry.h"
 #include "support/pageserver.h"
 #include "support/waylandsession.h"
+#include "support/windows.h"
 #include "support/x11session.h"
 
 #include <QTest>
@@ -30,6 +33,8 @@ private slots:
     {
         if (qEnvironmentVariableIsSet("ROSEQUILL_WESTON_CONTROL"))
             m_desktop = std::make_unique<WaylandSession>();
+        else if (qgetenv("ROSEQUILL_WINDOW_MANAGER") == "mutter")
+            m_desktop = std::make_unique<X11Session>(X11Session::WindowManager::Mutter);
         else
             m_desktop = std::make_unique<X11Session>(X11Session::WindowManager::Openbox);
         if (!m_desktop->start(kScreen))
@@ -80,6 +85,41 @@ private slots:
                  QList<DesktopSession::WindowId>{frame});
         QCOMPARE(m_desktop->isMaximized(frame), !restored);
         QCOMPARE(m_desktop->geometry(frame), before);
+
+        m_desktop->requestClose(frame);
+        QString why;
+        QVERIFY2(m_program->endedWithStatusZero(why), qPrintable(why));
+    }
+
+    // Maximized by an X11 window manager, the frame's client area reaches the screen's left,
+    // right and bottom edges: no border of its own. Restored from there once the store shows,
+    // it gets its design size, and the page is drawn at it.
+    void frameFillsTheScreenAndRestoresToItsDesignSize()
+    {
+        if (!dynamic_cast<X11Session *>(m_desktop.get()))
+            QSKIP("Restoring is the program's own title bar's on Wayland (tst_sizes_wayland)");
+        m_program = std::make_unique<DesktopProgram>(*m_desktop, QStringLiteral(ROSEQUILL_PROGRAM));
+        QVERIFY(m_program->start({"--store-address", m_server.url("/store")}));
+        const DesktopSession::WindowId frame = m_program->walkTo(State::Result, kScreen);
+        QVERIFY2(frame, qPrintable(m_program->failure()));
+        QVERIFY(m_desktop->isMaximized(frame));
+        QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
+        quint32 colour = 0;
+        const QRect maximized = m_desktop->geometry(frame);
+        QVERIFY(m_program->showsSteadily(frame, maximized.center() - maximized.topLeft(),
+                                         0xff0000u, colour));
+        QCOMPARE(maximized.left(), 0);
+        QCOMPARE(maximized.right(), kScreen.width() - 1);
+        QCOMPARE(maximized.bottom(), kScreen.height() - 1);
+        QVERIFY(maximized.top() > 0); // below the window manager's title bar
+
+        QVERIFY(m_desktop->restore(frame));
+        const QSize design = px(programWindow(QStringLiteral("MDIForm1")).clientTwips);
+        QTRY_COMPARE(m_desktop->size(frame), design);
+        QVERIFY(!m_desktop->isMaximized(frame));
+        const QPoint middle(design.width() / 2, design.height() / 2);
+        QVERIFY2(m_program->showsSteadily(frame, middle, 0xff0000u, colour),
+                 qPrintable(QStringLiteral("the restored frame shows %1").arg(colour, 6, 16)));
 
         m_desktop->requestClose(frame);
         QString why;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # The one private X session of the scripts, the tests and the benchmarks: an X server (Xvfb), a
-# D-Bus session bus of its own, and on request a window manager (openbox). Sourced by the scripts
+# D-Bus session bus of its own, and on request a window manager (openbox or mutter). Sourced by the scripts
 # that drive a session themselves; everything else runs scripts/x11-session, its command.
 
 # Starts "$@" in the background with its descriptor 3 on a fresh pipe and reads the first line
@@ -22,20 +22,21 @@ _x11_spawn_reading() {
     return "$status"
 }
 
-# x11_start [--window-manager] [--noreset] [WIDTHxHEIGHT]: starts Xvfb on a free display (it
-# picks the number itself, so parallel sessions never collide) with a screen of that size
-# (1280x1024 by default) and exports DISPLAY; then a session bus of its own, as a desktop has:
-# with none, Qt's accessibility bridge autolaunches one on the first window shown and waits for
-# it. Exports DBUS_SESSION_BUS_ADDRESS. With --window-manager, openbox manages the windows as on
-# a desktop (it places, frames and maximizes them), with no menus or settings of the machine's;
-# it returns once openbox has taken over the screen. With --noreset the server keeps its state
-# when its last client goes, where Xvfb would otherwise start afresh. Sets X11_PID, X11_BUS_PID,
-# X11_MANAGER_PID.
+# x11_start [--window-manager[=openbox|mutter]] [--noreset] [WIDTHxHEIGHT]: starts Xvfb on a
+# free display (it picks the number itself, so parallel sessions never collide) with a screen of
+# that size (1280x1024 by default) and exports DISPLAY; then a session bus of its own, as a
+# desktop has: with none, Qt's accessibility bridge autolaunches one on the first window shown
+# and waits for it. Exports DBUS_SESSION_BUS_ADDRESS. With --window-manager, openbox (or GNOME's
+# mutter) manages the windows as on a desktop (it places, frames and maximizes them), with no
+# menus or settings of the machine's; it returns once the window manager has taken over the
+# screen. With --noreset the server keeps its state when its last client goes, where Xvfb would
+# otherwise start afresh. Sets X11_PID, X11_BUS_PID, X11_MANAGER_PID.
 x11_start() {
-    local screen=1280x1024 manager=0 noreset=()
+    local screen=1280x1024 manager="" noreset=()
     while (($#)); do
         case $1 in
-        --window-manager) manager=1 ;;
+        --window-manager) manager=openbox ;;
+        --window-manager=openbox | --window-manager=mutter) manager=${1#*=} ;;
         --noreset) noreset=(-noreset) ;;
         *) screen=$1 ;;
         esac
@@ -56,20 +57,32 @@ x11_start() {
         return 1
     fi
     export DBUS_SESSION_BUS_ADDRESS=$address
-    ((manager)) || return 0
-    # openbox runs its start-up command once it manages the screen (and has named itself on the
-    # root window, as every EWMH window manager does).
+    [[ -n $manager ]] || return 0
     X11_MANAGER_HOME=$(mktemp -d)
-    XDG_CONFIG_HOME=$X11_MANAGER_HOME openbox --sm-disable \
-        --startup "touch $X11_MANAGER_HOME/managing" >/dev/null 2>&1 &
+    chmod 700 "$X11_MANAGER_HOME"
+    if [[ $manager == openbox ]]; then
+        # openbox runs its start-up command once it manages the screen.
+        XDG_CONFIG_HOME=$X11_MANAGER_HOME openbox --sm-disable \
+            --startup "touch $X11_MANAGER_HOME/managing" >/dev/null 2>&1 &
+    else
+        # mutter's settings and runtime files in a home of its own; it has taken over the screen
+        # once it has named itself on the root window, as every EWMH window manager does.
+        HOME=$X11_MANAGER_HOME XDG_RUNTIME_DIR=$X11_MANAGER_HOME \
+            XDG_CONFIG_HOME=$X11_MANAGER_HOME/config XDG_CACHE_HOME=$X11_MANAGER_HOME/cache \
+            mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
+    fi
     X11_MANAGER_PID=$!
     local _
     for _ in $(seq 400); do
-        [[ -e $X11_MANAGER_HOME/managing ]] && return 0
+        if [[ $manager == openbox ]]; then
+            [[ -e $X11_MANAGER_HOME/managing ]] && return 0
+        else
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        fi
         kill -0 "$X11_MANAGER_PID" 2>/dev/null || break
         sleep 0.05
     done
-    echo "openbox did not take over the screen" >&2
+    echo "$manager did not take over the screen" >&2
     return 1
 }
 

@@ -3,7 +3,8 @@
 
 """What the tests that meet the program from outside share: a private X server with its own
 D-Bus session (scripts/x11-session, as for every X11 test) and AT-SPI bus (or, on Wayland, the
-private weston and bus that tests/wayland/session.sh runs the test in), the program started on
+private weston and bus that tests/wayland/session.sh runs the test in, or GNOME's mutter nested
+in the private X server), the program started on
 them, its accessible tree read fresh on every question, the program's own texts and scoring
 (from the rosequill_texts helper), and the processes all of it leaves behind, ended at the end.
 """
@@ -25,6 +26,7 @@ TIMEOUT = 20.0
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 X11_SESSION = os.path.join(HERE, "..", "..", "scripts", "x11-session")
+MUTTER_SOCKET = "rosequill-mutter"
 POLL_INTERVAL = 0.02
 
 pyatspi = None  # imported once the private X server and bus exist
@@ -153,11 +155,20 @@ class Environment:
                 self.env["DISPLAY"] = os.environ["DISPLAY"]
 
     def start(self):
+        if self.display == "mutter":
+            self.start_x11()
+            self.start_mutter()
+            self.import_pyatspi()
+            return
         if self.display == "wayland":
             os.environ.update({k: self.env[k] for k in
                                ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
             self.import_pyatspi()
             return
+        self.start_x11()
+        self.import_pyatspi()
+
+    def start_x11(self):
         # The private X session of every X11 test, script and benchmark; it ends with its input.
         self.session = subprocess.Popen(
             [X11_SESSION, "--screen", self.screen, "--noreset", "--serve"]
@@ -177,7 +188,28 @@ class Environment:
         # The AT-SPI library reads both when it first connects.
         os.environ.update({k: self.env[k] for k in
                            ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-        self.import_pyatspi()
+
+    def start_mutter(self):
+        """GNOME's compositor, nested: its screen is a window of the private X server, which
+        shows what it draws and hands it the keys; the program is its Wayland client, in a
+        session that says it is GNOME, as GNOME's sessions do."""
+        env = dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS=self.screen,
+                   XDG_CONFIG_HOME=os.path.join(self.runtime.name, "mutter-config"))
+        self.mutter_log = open(os.path.join(self.runtime.name, "mutter.log"), "w")
+        self.mutter = subprocess.Popen(
+            ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", MUTTER_SOCKET],
+            env=env, stdout=self.mutter_log, stderr=subprocess.STDOUT)
+        socket = os.path.join(self.runtime.name, MUTTER_SOCKET)
+
+        def listening():
+            check(self.mutter.poll() is None, f"mutter ended ({self.mutter.returncode})")
+            return os.path.exists(socket)
+
+        poll("mutter's Wayland socket", listening)
+        self.env.update({"WAYLAND_DISPLAY": MUTTER_SOCKET, "XDG_CURRENT_DESKTOP": "GNOME"})
+        # Its window is at the server's origin; the X server gives the keys to the window under
+        # the pointer.
+        subprocess.run(["xdotool", "mousemove", "20", "20"], env=self.env, check=True)
 
     @staticmethod
     def import_pyatspi():
@@ -194,13 +226,19 @@ class Environment:
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True,
                        stdout=subprocess.DEVNULL)
 
+    def pixel(self, x, y):
+        """The colour at a point of the private X server's screen, as (red, green, blue)."""
+        shot = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth",
+                               "8", "rgb:-"], env=self.env, check=True, capture_output=True)
+        return tuple(shot.stdout[:3])
+
 
 class Program:
     def __init__(self, environment, path, arguments=()):
         env = dict(environment.env)
         env.update({"QT_QPA_PLATFORM": "xcb" if environment.display == "x11" else "wayland",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
-        if environment.display == "wayland":
+        if environment.display in ("wayland", "mutter"):
             env.pop("DISPLAY", None)
         if "ASAN_OPTIONS" in env and environment.display == "x11":
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
@@ -214,7 +252,10 @@ class Program:
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
-                if app is not None and app.get_process_id() == self.process.pid:
+                # Qt's: on GNOME, Qt's GTK platform theme brings GTK's bridge into the process
+                # too, which names an application of its own with nothing in it.
+                if (app is not None and app.get_process_id() == self.process.pid
+                        and app.get_toolkit_name() == "Qt"):
                     return app
             return None
 

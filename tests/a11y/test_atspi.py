@@ -11,17 +11,21 @@ twice: once through AT-SPI actions (as a screen reader's commands do) and once t
 presses sent to the X server (as a keyboard user does).
 
 With --display wayland it runs inside tests/wayland/session.sh instead: the program is a client
-of that private weston, on that session bus, and the keys come from the compositor's seat.
+of that private weston, on that session bus, and the keys come from the compositor's seat. With
+--display mutter the program is a Wayland client of GNOME's mutter, nested in the private X
+server, which takes the keys and the screenshots; the maximized frame must fill the screen, and
+the compositor's close end the program.
 
 With --screen WxH and --window-manager the private X server has that size and openbox; on a
 screen of 1280 x 780 the question pages are taller than the frame's workspace.
 
-Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland] [--scenario NAME]
+Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland|mutter] [--scenario NAME]
                      [--seed N] [--screen WxH] [--window-manager]
 """
 
 import argparse
 import contextlib
+import glob
 import os
 import random
 import sys
@@ -240,6 +244,8 @@ class KeyWalk(Walk):
 
         for page_name in self.expected.page_windows:
             self.wait_for_child(page_name)
+            if self.environment.display == "mutter" and page_name == self.expected.page_windows[0]:
+                self.check_frame_fills_the_screen()
             self.answer_page(page_name)
             self.press(self.rng.choice(["space", "Return", "KP_Enter"]))
 
@@ -264,6 +270,44 @@ class KeyWalk(Walk):
         self.log(f"frmBrowser: focus on {describe(focused)}; Alt+A")
         self.press("alt+a")
         self.wait_for_focus("Alt+A puts the focus in the address box", in_address_box)
+        if self.environment.display == "mutter":
+            # The compositor's own close (its Alt+F4), as its title bar's close button asks.
+            self.press("alt+F4")
+            status = poll("the program to end on the compositor's close",
+                          lambda: self.program.process.poll() is not None
+                          and (self.program.process.returncode,))[0]
+            check(status == 0, f"the program ended with status {status} on the close")
+
+    def check_frame_fills_the_screen(self):
+        """Maximized by GNOME's compositor, which leaves the title bar to the program, the frame
+        fills the screen: its client area as wide as the screen, the workspace's colour to the
+        right and bottom edges. Qt 6.4 has one title bar of its own, which keeps a 3 px border
+        even then (docs/ARCHITECTURE.md); Qt 6.7 and later draw GNOME's on GNOME, which has
+        none."""
+        width, height = (int(n) for n in self.environment.screen.split("x"))
+        frame = self.tree.frame_window()
+        extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def drawn_maximized():
+            # The workspace's lower right, right of the page, in one colour once it is drawn
+            # at the maximized size.
+            colours = {self.environment.pixel(width - 100, y) for y in (height // 2, height - 60)}
+            return colours.pop() if len(colours) == 1 else None
+
+        workspace = poll("the maximized frame drawn", drawn_maximized)
+        edges = {"right": self.environment.pixel(width - 1, height - 60),
+                 "bottom": self.environment.pixel(width - 100, height - 1)}
+        self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height}; "
+                 f"workspace {workspace}, edges {edges}")
+        if not GNOME_TITLE_BAR:
+            check(extents.width == width - 6 and all(e != workspace for e in edges.values()),
+                  "the frame on Qt 6.4 is no longer inside a 3 px border: see docs/ARCHITECTURE.md")
+            return
+        check(extents.width == width, f"the maximized frame is {extents.width} px wide, "
+                                      f"the screen {width}")
+        for edge, colour in edges.items():
+            check(colour == workspace, f"the maximized frame's {edge} edge is {colour}, not the "
+                                       f"workspace's {workspace}")
 
     def answer_page(self, page_name):
         page = self.expected.page_number(page_name)
@@ -340,13 +384,15 @@ class KeyWalk(Walk):
 
 
 SCENARIOS = {"actions": ActionWalk, "keys": KeyWalk}
+# Whether Qt draws GNOME's own title bar on GNOME (its "adwaita" decoration, Qt 6.7 and later).
+GNOME_TITLE_BAR = bool(glob.glob("/usr/lib/*/qt6/plugins/wayland-decoration-client/libadwaita.so"))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--texts", required=True)
-    parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
+    parser.add_argument("--display", choices=("x11", "wayland", "mutter"), default="x11")
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), action="append")
     parser.add_argument("--seed", type=int, default=int(os.environ.get("ROSEQUILL_A11Y_SEED",
                                                                        "14")))

@@ -76,7 +76,9 @@ bool X11Session::start(const QSize &screen)
     QStringList arguments = {"--screen",
                              QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())};
     if (m_windowManager == WindowManager::Openbox)
-        arguments << "--window-manager";
+        arguments << "--window-manager=openbox";
+    else if (m_windowManager == WindowManager::Mutter)
+        arguments << "--window-manager=mutter";
     m_session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_session.start(QStringLiteral(ROSEQUILL_X11_SESSION), arguments << "--serve");
     QByteArray said;

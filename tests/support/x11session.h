@@ -14,8 +14,8 @@
 // test, script and benchmark; and a client of the server that does what a user and a window manager
 // would: finds windows by title, moves and sizes them, clicks (through xdotool, so the events come
 // as from a real pointer) and asks windows to close as a window manager's close button does
-// (WM_DELETE_WINDOW). With a window manager (Debian's openbox), that manages the windows as on a
-// desktop: it places, frames and maximizes them, and restores them on request. Xlib stays inside
+// (WM_DELETE_WINDOW). With a window manager (Debian's openbox or GNOME's mutter), that manages the
+// windows as on a desktop: it places, frames and maximizes them, and restores them on request. Xlib stays inside
 // the .cpp: its macros clash with Qt's.
 class X11Session : public DesktopSession
 {
@@ -23,7 +23,8 @@ public:
     enum class WindowManager
     {
         Absent,
-        Openbox
+        Openbox,
+        Mutter // GNOME's, as the X11 window manager
     };
 
     explicit X11Session(WindowManager windowManager = WindowManager::Absent);
