@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "openglsharing.h"
+#include "openmaximized.h"
 #include "run.h"
 #include "runtimeerror.h"
 #include "twips.h"
@@ -201,8 +202,12 @@ void Window::show()
         return;
     const bool firstShow = !m_shownSinceLoad;
     m_shownSinceLoad = true;
-    if (firstShow && m_definition.maximized)
-        container->setWindowState(container->windowState() | Qt::WindowMaximized);
+    if (firstShow && m_definition.maximized) {
+        if (container->isWindow())
+            openMaximized(container, clientSize());
+        else
+            container->setWindowState(container->windowState() | Qt::WindowMaximized);
+    }
     container->show();
     if (QMdiSubWindow *sub = subWindow()) {
         if (QMdiArea *workspace = sub->mdiArea())

@@ -88,6 +88,9 @@ DesktopSession::WindowId DesktopProgram::walkTo(State state, const QSize &screen
         return failed("the intro window did not show");
     if (state == State::Intro)
         return intro;
+    // A user clicks what is drawn: mutter 48 drops a click that comes as the window maps.
+    if (!pictureChanges(intro, {}))
+        return failed("the intro window did not settle");
     // "Take the Test", then the frame gets the whole screen as a window manager would.
     if (!m_desktop.click(intro, buttonOf(State::Intro)))
         return failed("no click on Take the Test");

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "openmaximized.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace tk {
+
+namespace {
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
+// Watches the window from its first show to its first restore (deliberate behaviour
+// opens-maximized). GNOME's mutter 48 on X11 maps a window that asks to open maximized at its
+// normal size, most times, and says so; asked once more, now that it is mapped, it maximizes it.
+// A window it maximized as it mapped it, it restores 39 px shorter than it was (its title bar):
+// the first restore asks for the design size. Later restores keep the size the user gave.
+class MaximizedOpening final : public QObject
+{
+public:
+    MaximizedOpening(QWidget *window, QSize design)
+        : QObject(window), m_window(window), m_design(design)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Resize && (m_window->windowState() & Qt::WindowMaximized) &&
+            m_window->size() != m_design)
+            m_maximized = true;
+        if (event->type() == QEvent::WindowStateChange && m_window->isVisible() &&
+            !(m_window->windowState() & kNotNormal)) {
+            if (!m_maximized && !m_askedAgain) {
+                m_askedAgain = true;
+                later([](QWidget *w) { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
+                return false;
+            }
+            if (m_maximized)
+                later([design = m_design](QWidget *w) { w->resize(design); });
+            // What the user does from here on is theirs.
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    template <typename Ask> void later(Ask ask)
+    {
+        // Once Qt has taken in the window manager's word.
+        QMetaObject::invokeMethod(
+            m_window,
+            [window = QPointer<QWidget>(m_window), ask] {
+                if (window)
+                    ask(window);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget *const m_window;
+    const QSize m_design;
+    bool m_maximized = false;
+    bool m_askedAgain = false;
+};
+} // namespace
+
+void openMaximized(QWidget *window, QSize designClientSize)
+{
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    // X11 window managers only. A Wayland compositor's first configure may say "not maximized"
+    // while the request is on its way, and asking again then makes Qt commit a size the next
+    // configure does not allow, which ends the connection.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new MaximizedOpening(window, designClientSize);
+}
+
+} // namespace tk
