@@ -17,6 +17,7 @@
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "toolkit/webbrowser.h"
+#include "toolkit/webengine/memoryceiling.h"
 #include "toolkit/webengine/signoflife.h"
 
 #include <QColorDialog>
@@ -48,10 +49,30 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QString kWorking = QStringLiteral("Working...");
+
+// A process's data limits, soft and hard, as /proc shows them; -1 for none.
+std::pair<qint64, qint64> dataLimits(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {-2, -2};
+    for (const QByteArray &line : limits.readAll().split('\n')) {
+        if (!line.startsWith("Max data size"))
+            continue;
+        const QList<QByteArray> fields = line.mid(13).simplified().split(' ');
+        const auto value = [](const QByteArray &field) {
+            return field == "unlimited" ? qint64(-1) : field.toLongLong();
+        };
+        return {value(fields.value(0)), value(fields.value(1))};
+    }
+    return {-2, -2};
+}
 // How long an address handed on to the desktop may take to reach it (nothingIsHandedToOtherPrograms).
 constexpr int kHandOnMs = 1000;
 // Shows %1 alerts, then asks to be confirmed before the page goes (once the user has clicked in
@@ -1449,6 +1470,89 @@ private slots:
         typeAndEnter(window, m_server.url("/store"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A page that takes memory a gibibyte at a time is refused at the renderer's ceiling, or
+    // stopped with our words, and the next address opens. The memory is never touched, so
+    // without the ceiling the page takes twice it and more at no cost to the machine.
+    void aRendererHasAMemoryCeiling_data()
+    {
+        QTest::addColumn<QString>("take"); // a statement that takes a gibibyte
+        QTest::newRow("WebAssembly memories")
+            << QStringLiteral("kept.push(new WebAssembly.Memory({initial: 16384}))");
+        QTest::newRow("array buffers") << QStringLiteral("kept.push(new ArrayBuffer(1 << 30))");
+    }
+
+    void aRendererHasAMemoryCeiling()
+    {
+        QFETCH(QString, take);
+        const qint64 ceilingGiB = tk::webengine::rendererMemoryCeiling() >> 30;
+        const qint64 enough = 2 * ceilingGiB + 1;
+        m_server.setPage(
+            "/taking",
+            {200,
+             page("Taking page",
+                  QStringLiteral("<script>const kept = []; let n = 0; const step = () => { "
+                                 "try { %1; } catch (e) { document.title = 'Refused at ' + n; "
+                                 "return; } if (++n >= %2) { document.title = 'Took ' + n; "
+                                 "return; } setTimeout(step, 0); }; onload = step;</script>")
+                      .arg(take)
+                      .arg(enough)),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/taking"));
+        const auto ended = [&] {
+            const QString title = view(window)->title();
+            return title.startsWith(QLatin1String("Refused at ")) ||
+                   title.startsWith(QLatin1String("Took ")) ||
+                   window.caption() == QLatin1String("Page stopped working");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 60000);
+        const QString title = view(window)->title();
+        qInfo("ceiling %lld GiB: %s", ceilingGiB, qPrintable(window.caption() + " / " + title));
+        if (window.caption() != QLatin1String("Page stopped working")) {
+            QVERIFY2(title.startsWith(QLatin1String("Refused at ")), qPrintable(title));
+            QVERIFY2(title.mid(11).toLongLong() <= ceilingGiB, qPrintable(title));
+            // Its hard limit too: a renderer may raise its soft one up to that.
+            QCOMPARE(dataLimits(view(window)->page()->renderProcessPid()),
+                     std::make_pair(tk::webengine::rendererMemoryCeiling(),
+                                    tk::webengine::rendererMemoryCeiling()));
+        }
+        typeAndEnter(window, m_server.url("/store"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // The ceiling only ever lowers a process's limit: one lower already, as a sandbox may set,
+    // is kept. On a process of the test's own.
+    void theCeilingOnlyLowers_data()
+    {
+        QTest::addColumn<qint64>("before"); // -1: none
+        QTest::addColumn<qint64>("after");
+        constexpr qint64 GiB = qint64(1) << 30;
+        QTest::newRow("no limit yet") << qint64(-1) << 4 * GiB;
+        QTest::newRow("a lower one") << 2 * GiB << 2 * GiB;
+        QTest::newRow("a higher one") << 16 * GiB << 4 * GiB;
+    }
+
+    void theCeilingOnlyLowers()
+    {
+        QFETCH(qint64, before);
+        QFETCH(qint64, after);
+        QProcess child;
+        child.setChildProcessModifier([before] {
+            if (before >= 0) {
+                const struct rlimit limit = {rlim_t(before), rlim_t(before)};
+                setrlimit(RLIMIT_DATA, &limit);
+            }
+        });
+        child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(tk::webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
+        QCOMPARE(dataLimits(child.processId()), std::make_pair(after, after));
+        child.kill();
+        child.waitForFinished();
+        QVERIFY(!tk::webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
     }
 
     // A page that builds ten thousand frames holds up the next address no longer than a light

@@ -4,6 +4,7 @@
 #include "guardedpage.h"
 
 #include "dialogallowance.h"
+#include "memoryceiling.h"
 
 #include "toolkit/pagetext.h"
 
@@ -71,6 +72,13 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QU
         if (m_ownPage == OwnPageState::None)
             showOwnPage(Failure::RendererGone, url().isEmpty() ? requestedUrl() : url());
     });
+    // A page's renderer takes no more than the machine can spare; one that reaches the ceiling
+    // stops, and our page says so (deliberate behaviour renderer-memory-ceiling). The engine
+    // names the renderer when a frame gets one that is running, else only on request: asked
+    // again as a load starts and as the page's address commits.
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, &GuardedPage::holdRenderer);
+    connect(this, &QWebEnginePage::urlChanged, this, &GuardedPage::holdRenderer);
+    connect(this, &QWebEnginePage::loadStarted, this, &GuardedPage::holdRenderer);
     connect(this, &QWebEnginePage::newWindowRequested, this, &GuardedPage::onNewWindowRequested);
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [](const QUrl &, QAuthenticator *authenticator) { refuseCredentials(authenticator); });
@@ -91,6 +99,16 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QU
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
             });
 #endif
+}
+
+void GuardedPage::holdRenderer()
+{
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || pid == m_heldRenderer)
+        return;
+    static const qint64 ceiling = rendererMemoryCeiling();
+    if (holdToMemoryCeiling(pid, ceiling))
+        m_heldRenderer = pid;
 }
 
 void GuardedPage::releaseWith(std::unique_ptr<QObject> owner)

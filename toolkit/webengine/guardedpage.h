@@ -86,6 +86,8 @@ private:
     template <typename Dialog> std::unique_ptr<Dialog> answer(Dialog *dialog);
     QWidget *dialogParent() const;
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    // Holds the page's renderer to the memory ceiling, once a renderer.
+    void holdRenderer();
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void showOwnPage(Failure failure, const QUrl &address);
 
@@ -97,6 +99,7 @@ private:
     OwnPageState m_ownPage = OwnPageState::None;
     QUrl m_failedAddress; // while a page of ours stands in for it
     bool m_downloadNoted = false;
+    qint64 m_heldRenderer = 0;
 };
 
 } // namespace tk::webengine
