@@ -470,14 +470,17 @@ class ListeningWalk:
     def review_page(self, page_name, page):
         """Flat review, which reads only what is on screen, reads the page's window from the
         focused first answer on: the next line is the next answer."""
-        second = self.expected.answer_by_index(page, 1)["caption"]
-        for _ in range(4):
+        self.review_until(page_name, self.expected.answer_by_index(page, 1)["caption"], 4)
+
+    def review_until(self, window_name, text, lines):
+        """Flat review, a line at a time, reaches the text within so many lines."""
+        for _ in range(lines):
             self.press(NEXT_LINE)
             heard = self.hear("the next line", lambda heard: heard)
-            if any(second in u for u in heard):
-                self.log(f"{page_name}: flat review read {heard}")
+            if any(text in u for u in heard):
+                self.log(f"{window_name}: flat review read {heard}")
                 return
-        check(False, f"{page_name}: flat review did not reach the answer {second!r}")
+        check(False, f"{window_name}: flat review did not reach {text!r}")
 
     def rows_read_as(self, page, k, utterance):
         return [row for row in range(1, 5)
@@ -570,7 +573,7 @@ class ListeningWalk:
         self.log(f"frmBrowser: heard {self.speech.since(self.mark)}")
         focused = self.wait_for_focus("the focus in the browser window", in_browser)
         check(not in_address_box(focused), "the address box kept the focus from the page")
-        self.read_page_text()
+        self.review_until("frmBrowser", STORE_TEXT, 8)
 
         label = self.expected.text("frmBrowser", "lblAddress")
         self.press("alt+a")
@@ -604,15 +607,6 @@ class ListeningWalk:
         finally:
             events.stop()
 
-    def read_page_text(self):
-        """Flat review, a line at a time, reaches the page's text."""
-        for _ in range(8):
-            self.press(NEXT_LINE)
-            heard = self.hear("the next line", lambda heard: heard)
-            if any(STORE_TEXT in u for u in heard):
-                self.log(f"frmBrowser: flat review read {heard}")
-                return
-        check(False, f"flat review did not reach the page's text {STORE_TEXT!r}")
 
     def stop(self):
         if self.program is not None:
