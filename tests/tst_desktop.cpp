@@ -22,6 +22,8 @@ namespace {
 const QSize kScreen(1024, 800);
 // Where the user leaves the frame once restored: its workspace shows the result's button.
 const QRect kRestored(60, 40, 900, 700);
+// The frame's client area as defined, which it has restored the first time.
+const QSize kDesign = px(programWindow(QStringLiteral("MDIForm1")).clientTwips);
 } // namespace
 
 class TestDesktop : public QObject
@@ -70,6 +72,10 @@ private slots:
         if (restored) {
             QVERIFY(m_desktop->restore(frame));
             QTRY_VERIFY(!m_desktop->isMaximized(frame));
+            // The user sees it restored, at its design size and drawn there, then gives it a
+            // size of their own.
+            QTRY_COMPARE(m_desktop->size(frame), kDesign);
+            QVERIFY(m_program->pictureChanges(frame, {}));
             m_desktop->moveResize(frame, kRestored.topLeft(), kRestored.size());
             QTRY_COMPARE(m_desktop->size(frame), kRestored.size());
         }
@@ -114,7 +120,7 @@ private slots:
         QVERIFY(maximized.top() > 0); // below the window manager's title bar
 
         QVERIFY(m_desktop->restore(frame));
-        const QSize design = px(programWindow(QStringLiteral("MDIForm1")).clientTwips);
+        const QSize design = kDesign;
         QTRY_COMPARE(m_desktop->size(frame), design);
         QVERIFY(!m_desktop->isMaximized(frame));
         const QPoint middle(design.width() / 2, design.height() / 2);

@@ -32,26 +32,37 @@ public:
     {
         if (watched != m_window)
             return false;
+        const bool normal = !(m_window->windowState() & kNotNormal);
         if (event->type() == QEvent::Resize && (m_window->windowState() & Qt::WindowMaximized) &&
             m_window->size() != m_design)
             m_maximized = true;
-        if (event->type() == QEvent::WindowStateChange && m_window->isVisible() &&
-            !(m_window->windowState() & kNotNormal)) {
-            if (!m_maximized && !m_askedAgain) {
+        if (event->type() == QEvent::WindowStateChange && m_window->isVisible() && normal) {
+            if (m_maximized) {
+                // The first restore: the design size, whether the window manager's size for it
+                // has come yet or not.
+                later([design = m_design](QWidget *w) {
+                    if (w->size() != design)
+                        w->resize(design);
+                });
+                done();
+            } else if (!m_askedAgain) {
                 m_askedAgain = true;
                 later([](QWidget *w) { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
-                return false;
+            } else {
+                done();
             }
-            if (m_maximized)
-                later([design = m_design](QWidget *w) { w->resize(design); });
-            // What the user does from here on is theirs.
-            m_window->removeEventFilter(this);
-            deleteLater();
         }
         return false;
     }
 
 private:
+    // What the user does from here on is theirs.
+    void done()
+    {
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
     template <typename Ask> void later(Ask ask)
     {
         // Once Qt has taken in the window manager's word.
@@ -66,7 +77,7 @@ private:
 
     QWidget *const m_window;
     const QSize m_design;
-    bool m_maximized = false;
+    bool m_maximized = false; // by the window manager
     bool m_askedAgain = false;
 };
 } // namespace
