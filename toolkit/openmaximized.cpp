@@ -17,8 +17,8 @@ constexpr Qt::WindowStates kNotNormal =
 // Watches the window from its first show to its first restore (deliberate behaviour
 // opens-maximized). GNOME's mutter 48 on X11 maps a window that asks to open maximized at its
 // normal size, most times, and says so; asked once more, now that it is mapped, it maximizes it.
-// A window it maximized as it mapped it, it restores 39 px shorter than it was (its title bar):
-// the first restore asks for the design size. Later restores keep the size the user gave.
+// It then restores it 39 px shorter than it was (its title bar): the first restore asks for the
+// design size. Later restores keep the size the user gave.
 class MaximizedOpening final : public QObject
 {
 public:
