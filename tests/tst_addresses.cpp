@@ -206,6 +206,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();
+        // Seen once on two busy cores: the caption and the idle poll before the page's address.
+        QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl(store), kEngineWaitMs);
         const QUrl storeUrl = page->url();
         m_server.forgetRequests();
 

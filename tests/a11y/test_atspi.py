@@ -290,9 +290,12 @@ class KeyWalk(Walk):
 
         def drawn_maximized():
             # The workspace's lower right, right of the page, in one colour once it is drawn
-            # at the maximized size.
+            # at the maximized size, and the page at its left drawn in another.
             colours = {self.environment.pixel(width - 100, y) for y in (height // 2, height - 60)}
-            return colours.pop() if len(colours) == 1 else None
+            if len(colours) != 1:
+                return None
+            workspace = colours.pop()
+            return workspace if self.environment.pixel(150, height // 2) != workspace else None
 
         workspace = poll("the maximized frame drawn", drawn_maximized)
         edges = {"right": self.environment.pixel(width - 1, height - 60),
