@@ -295,7 +295,10 @@ class KeyWalk(Walk):
             if len(colours) != 1:
                 return None
             workspace = colours.pop()
-            return workspace if self.environment.pixel(150, height // 2) != workspace else None
+            # The workspace is darker than the page on it: the page's brightest of a few points,
+            # which a line of text may cross.
+            page = max(sum(self.environment.pixel(150, height // 2 + dy)) for dy in range(0, 35, 7))
+            return workspace if sum(workspace) < page else None
 
         workspace = poll("the maximized frame drawn", drawn_maximized)
         edges = {"right": self.environment.pixel(width - 1, height - 60),
