@@ -112,8 +112,8 @@ private slots:
         QVERIFY(m_desktop->click(frame, buttonOf(State::Result)));
         quint32 colour = 0;
         const QRect maximized = m_desktop->geometry(frame);
-        QVERIFY(m_program->showsSteadily(frame, maximized.center() - maximized.topLeft(),
-                                         0xff0000u, colour));
+        QVERIFY(m_program->showsSteadily(frame, maximized.center() - maximized.topLeft(), 0xff0000u,
+                                         colour));
         QCOMPARE(maximized.left(), 0);
         QCOMPARE(maximized.right(), kScreen.width() - 1);
         QCOMPARE(maximized.bottom(), kScreen.height() - 1);

@@ -47,7 +47,8 @@ public:
                 done();
             } else if (!m_askedAgain) {
                 m_askedAgain = true;
-                later([](QWidget *w) { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
+                later(
+                    [](QWidget *w) { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
             } else {
                 done();
             }

@@ -15,8 +15,8 @@
 // would: finds windows by title, moves and sizes them, clicks (through xdotool, so the events come
 // as from a real pointer) and asks windows to close as a window manager's close button does
 // (WM_DELETE_WINDOW). With a window manager (Debian's openbox or GNOME's mutter), that manages the
-// windows as on a desktop: it places, frames and maximizes them, and restores them on request. Xlib stays inside
-// the .cpp: its macros clash with Qt's.
+// windows as on a desktop: it places, frames and maximizes them, and restores them on request. Xlib
+// stays inside the .cpp: its macros clash with Qt's.
 class X11Session : public DesktopSession
 {
 public:
