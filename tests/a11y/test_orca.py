@@ -11,8 +11,8 @@ key presses sent to the X server, from a seeded random answer set, each key wait
 says about it, and the test checks what Orca says where it matters: each page as it opens with
 its first question and answer, the state of an answer once chosen, the arrow keys within a
 question, the result window with the score and rating the program's own scoring gives the
-chosen answers, each page's window by Orca's flat review, the store's page by its title as it opens and its text by Orca's flat review,
-the browser window's address box with its label, and the page said again once Enter there has
+chosen answers, each page's window by Orca's flat review, the store's page by its title as it
+opens and its text by flat review, the browser window's address box with its label, and the page said again once Enter there has
 loaded it, told of as the focus by the page's new description, not by the one it replaced. The
 store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
 
