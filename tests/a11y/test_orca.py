@@ -12,9 +12,10 @@ says about it, and the test checks what Orca says where it matters: each page as
 its first question and answer, the state of an answer once chosen, the arrow keys within a
 question, the result window with the score and rating the program's own scoring gives the
 chosen answers, each page's window by Orca's flat review, the store's page by its title as it
-opens and its text by flat review, the browser window's address box with its label, and the page said again once Enter there has
-loaded it, told of as the focus by the page's new description, not by the one it replaced. The
-store is a page of the tests' page server (rosequill_pageserver), on 127.0.0.1.
+opens and its text by flat review, the browser window's address box with its label, and the
+page said again once Enter there has loaded it, told of as the focus by the page's new
+description, not by the one it replaced. The store is a page of the tests' page server
+(rosequill_pageserver), on 127.0.0.1.
 
 With --display wayland it runs inside tests/wayland/session.sh --xwayland: the program is a
 client of that weston, the keys come from its seat, and Orca, which sets its keys up through an X
