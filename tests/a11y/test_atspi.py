@@ -295,10 +295,11 @@ class KeyWalk(Walk):
             if len(colours) != 1:
                 return None
             workspace = colours.pop()
-            # The workspace is darker than the page on it: the page's brightest of a few points,
+            # The workspace is clearly darker than the page on it (an undrawn frame is one light
+            # colour, a shade off the title bar's edge): the page's brightest of a few points,
             # which a line of text may cross.
             page = max(sum(self.environment.pixel(150, height // 2 + dy)) for dy in range(0, 35, 7))
-            return workspace if sum(workspace) < page else None
+            return workspace if sum(workspace) < 0.8 * page else None
 
         workspace = poll("the maximized frame drawn", drawn_maximized)
         edges = {"right": self.environment.pixel(width - 1, height - 60),
