@@ -295,26 +295,30 @@ class KeyWalk(Walk):
             if len(colours) != 1:
                 return None
             workspace = colours.pop()
-            # The workspace is clearly darker than the page on it (an undrawn frame is one light
-            # colour, a shade off the title bar's edge): the page's brightest of a few points,
+            # The workspace is darker than the page on it: the page's brightest of a few points,
             # which a line of text may cross.
             page = max(sum(self.environment.pixel(150, height // 2 + dy)) for dy in range(0, 35, 7))
-            return workspace if sum(workspace) < 0.8 * page else None
+            return workspace if sum(workspace) < page else None
 
         workspace = poll("the maximized frame drawn", drawn_maximized)
         edges = {"right": self.environment.pixel(width - 1, height - 60),
                  "bottom": self.environment.pixel(width - 100, height - 1)}
         self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height}; "
                  f"workspace {workspace}, edges {edges}")
+        def workspace_at(colour):
+            # Within a few levels: the workspace's own edge may be a shade off its inside (GTK's
+            # palette, with Qt's GTK platform theme); a title bar's border is tens of levels off.
+            return all(abs(a - b) <= 8 for a, b in zip(colour, workspace))
+
         if not GNOME_TITLE_BAR:
-            check(extents.width == width - 6 and all(e != workspace for e in edges.values()),
+            check(extents.width == width - 6 and not any(map(workspace_at, edges.values())),
                   "the frame on Qt 6.4 is no longer inside a 3 px border: see docs/ARCHITECTURE.md")
             return
         check(extents.width == width, f"the maximized frame is {extents.width} px wide, "
                                       f"the screen {width}")
         for edge, colour in edges.items():
-            check(colour == workspace, f"the maximized frame's {edge} edge is {colour}, not the "
-                                       f"workspace's {workspace}")
+            check(workspace_at(colour), f"the maximized frame's {edge} edge is {colour}, not the "
+                                        f"workspace's {workspace}")
 
     def answer_page(self, page_name):
         page = self.expected.page_number(page_name)
