@@ -120,10 +120,9 @@ private slots:
         QVERIFY(maximized.top() > 0); // below the window manager's title bar
 
         QVERIFY(m_desktop->restore(frame));
-        const QSize design = kDesign;
-        QTRY_COMPARE(m_desktop->size(frame), design);
+        QTRY_COMPARE(m_desktop->size(frame), kDesign);
         QVERIFY(!m_desktop->isMaximized(frame));
-        const QPoint middle(design.width() / 2, design.height() / 2);
+        const QPoint middle(kDesign.width() / 2, kDesign.height() / 2);
         QVERIFY2(m_program->showsSteadily(frame, middle, 0xff0000u, colour),
                  qPrintable(QStringLiteral("the restored frame shows %1").arg(colour, 6, 16)));
 

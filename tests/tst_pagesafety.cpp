@@ -1486,7 +1486,8 @@ private slots:
     void aRendererHasAMemoryCeiling()
     {
         QFETCH(QString, take);
-        const qint64 ceilingGiB = tk::webengine::rendererMemoryCeiling() >> 30;
+        const qint64 ceiling = tk::webengine::rendererMemoryCeiling();
+        const qint64 ceilingGiB = ceiling >> 30;
         const qint64 enough = 2 * ceilingGiB + 1;
         m_server.setPage(
             "/taking",
@@ -1515,8 +1516,7 @@ private slots:
             QVERIFY2(title.mid(11).toLongLong() <= ceilingGiB, qPrintable(title));
             // Its hard limit too: a renderer may raise its soft one up to that.
             QCOMPARE(dataLimits(view(window)->page()->renderProcessPid()),
-                     std::make_pair(tk::webengine::rendererMemoryCeiling(),
-                                    tk::webengine::rendererMemoryCeiling()));
+                     std::make_pair(ceiling, ceiling));
         }
         typeAndEnter(window, m_server.url("/store"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);

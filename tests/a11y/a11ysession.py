@@ -155,17 +155,14 @@ class Environment:
                 self.env["DISPLAY"] = os.environ["DISPLAY"]
 
     def start(self):
-        if self.display == "mutter":
-            self.start_x11()
-            self.start_mutter()
-            self.import_pyatspi()
-            return
         if self.display == "wayland":
             os.environ.update({k: self.env[k] for k in
                                ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
             self.import_pyatspi()
             return
         self.start_x11()
+        if self.display == "mutter":
+            self.start_mutter()
         self.import_pyatspi()
 
     def start_x11(self):

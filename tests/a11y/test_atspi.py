@@ -28,6 +28,7 @@ import contextlib
 import glob
 import os
 import random
+import subprocess
 import sys
 
 import a11ysession
@@ -273,9 +274,10 @@ class KeyWalk(Walk):
         if self.environment.display == "mutter":
             # The compositor's own close (its Alt+F4), as its title bar's close button asks.
             self.press("alt+F4")
-            status = poll("the program to end on the compositor's close",
-                          lambda: self.program.process.poll() is not None
-                          and (self.program.process.returncode,))[0]
+            try:
+                status = self.program.process.wait(a11ysession.TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end on the compositor's close") from None
             check(status == 0, f"the program ended with status {status} on the close")
 
     def check_frame_fills_the_screen(self):

@@ -33,10 +33,8 @@ bool holdToMemoryCeiling(qint64 pid, qint64 ceilingBytes)
     struct rlimit limit = {};
     if (prlimit(pid_t(pid), RLIMIT_DATA, nullptr, &limit) != 0)
         return false;
+    // RLIM_INFINITY is the largest value: min() keeps any limit already lower.
     const auto ceiling = rlim_t(ceilingBytes);
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= ceiling &&
-        limit.rlim_max != RLIM_INFINITY && limit.rlim_max <= ceiling)
-        return true;
     const struct rlimit lowered = {std::min(limit.rlim_cur, ceiling),
                                    std::min(limit.rlim_max, ceiling)};
     return prlimit(pid_t(pid), RLIMIT_DATA, &lowered, nullptr) == 0;
