@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/program.h"
 #include "toolkit/fonts.h"
+#include "toolkit/qtworkarounds/gnometitlebar.h"
 #include "toolkit/runtimeerror.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // opengl-after-intro.
     askForFullColour();
     keepNoShaderCaches();
+    tk::qtworkarounds::chooseGnomePlatform(argc, argv);
     QApplication app(argc, argv);
     // QApplication has taken its own options out: what is left must be ours.
     if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))

@@ -188,22 +188,35 @@ class Environment:
 
     def start_mutter(self):
         """GNOME's compositor, nested: its screen is a window of the private X server, which
-        shows what it draws and hands it the keys; the program is its Wayland client, in a
-        session that says it is GNOME, as GNOME's sessions do."""
+        shows what it draws and hands it the keys; the program is its client, in a session that
+        says it is GNOME on Wayland, with GNOME's X server (XWayland) at hand, as GNOME's
+        sessions are."""
         env = dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS=self.screen,
                    XDG_CONFIG_HOME=os.path.join(self.runtime.name, "mutter-config"))
-        self.mutter_log = open(os.path.join(self.runtime.name, "mutter.log"), "w")
+        log_path = os.path.join(self.runtime.name, "mutter.log")
+        self.mutter_log = open(log_path, "w")
         self.mutter = subprocess.Popen(
-            ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", MUTTER_SOCKET],
+            ["mutter", "--nested", "--wayland", "--wayland-display", MUTTER_SOCKET],
             env=env, stdout=self.mutter_log, stderr=subprocess.STDOUT)
         socket = os.path.join(self.runtime.name, MUTTER_SOCKET)
 
-        def listening():
+        def x_display():
+            # mutter names its XWayland's display in its log, and keeps the key to it in the
+            # runtime folder.
             check(self.mutter.poll() is None, f"mutter ended ({self.mutter.returncode})")
-            return os.path.exists(socket)
+            if not os.path.exists(socket):
+                return None
+            with open(log_path) as log:
+                said = [line.split("Using public X11 display ", 1)[1].split(",")[0].strip()
+                        for line in log if "Using public X11 display " in line]
+            keys = [name for name in os.listdir(self.runtime.name)
+                    if name.startswith(".mutter-Xwaylandauth.")]
+            return (said[0], os.path.join(self.runtime.name, keys[0])) if said and keys else None
 
-        poll("mutter's Wayland socket", listening)
-        self.env.update({"WAYLAND_DISPLAY": MUTTER_SOCKET, "XDG_CURRENT_DESKTOP": "GNOME"})
+        self.gnome_display, self.gnome_authority = poll("mutter's Wayland socket and X display",
+                                                        x_display)
+        self.env.update({"WAYLAND_DISPLAY": MUTTER_SOCKET, "XDG_CURRENT_DESKTOP": "GNOME",
+                         "XDG_SESSION_TYPE": "wayland"})
         # Its window is at the server's origin; the X server gives the keys to the window under
         # the pointer.
         subprocess.run(["xdotool", "mousemove", "20", "20"], env=self.env, check=True)
@@ -235,9 +248,14 @@ class Program:
         env = dict(environment.env)
         env.update({"QT_QPA_PLATFORM": "xcb" if environment.display == "x11" else "wayland",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
-        if environment.display in ("wayland", "mutter"):
+        if environment.display == "wayland":
             env.pop("DISPLAY", None)
-        if "ASAN_OPTIONS" in env and environment.display == "x11":
+        if environment.display == "mutter":
+            # As in GNOME's session: the program chooses its platform itself.
+            env.pop("QT_QPA_PLATFORM")
+            env.update({"DISPLAY": environment.gnome_display,
+                        "XAUTHORITY": environment.gnome_authority})
+        if "ASAN_OPTIONS" in env and environment.display in ("x11", "mutter"):
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
             # string checks take for an overflow on every start on X.
             env["ASAN_OPTIONS"] += ":strict_string_checks=0"

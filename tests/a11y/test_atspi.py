@@ -12,9 +12,10 @@ presses sent to the X server (as a keyboard user does).
 
 With --display wayland it runs inside tests/wayland/session.sh instead: the program is a client
 of that private weston, on that session bus, and the keys come from the compositor's seat. With
---display mutter the program is a Wayland client of GNOME's mutter, nested in the private X
-server, which takes the keys and the screenshots; the maximized frame must fill the screen, and
-the compositor's close end the program.
+--display mutter the program is a client of GNOME's mutter, nested in the private X server, which
+takes the keys and the screenshots, in a session that says it is GNOME on Wayland with GNOME's
+X server at hand; the program chooses its platform as it does there. The maximized frame must
+fill the screen, and the compositor's close end the program.
 
 With --screen WxH and --window-manager the private X server has that size and openbox; on a
 screen of 1280 x 780 the question pages are taller than the frame's workspace.
@@ -25,7 +26,6 @@ Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland|mutter] 
 
 import argparse
 import contextlib
-import glob
 import os
 import random
 import subprocess
@@ -281,11 +281,11 @@ class KeyWalk(Walk):
             check(status == 0, f"the program ended with status {status} on the close")
 
     def check_frame_fills_the_screen(self):
-        """Maximized by GNOME's compositor, which leaves the title bar to the program, the frame
-        fills the screen: its client area as wide as the screen, the workspace's colour to the
-        right and bottom edges. Qt 6.4 has one title bar of its own, which keeps a 3 px border
-        even then (docs/ARCHITECTURE.md); Qt 6.7 and later draw GNOME's on GNOME, which has
-        none."""
+        """Maximized by GNOME's compositor, the frame fills the screen: its client area as wide
+        as the screen, the workspace's colour to the right and bottom edges. GNOME leaves the
+        title bars of Wayland windows to the programs; Qt 6.4's own keeps a 3 px border even
+        then, so there the program is an X client, whose title bar GNOME draws (docs/
+        ARCHITECTURE.md); Qt 6.7 and later draw GNOME's on Wayland, which has none."""
         width, height = (int(n) for n in self.environment.screen.split("x"))
         frame = self.tree.frame_window()
         extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -312,10 +312,6 @@ class KeyWalk(Walk):
             # palette, with Qt's GTK platform theme); a title bar's border is tens of levels off.
             return all(abs(a - b) <= 8 for a, b in zip(colour, workspace))
 
-        if not GNOME_TITLE_BAR:
-            check(extents.width == width - 6 and not any(map(workspace_at, edges.values())),
-                  "the frame on Qt 6.4 is no longer inside a 3 px border: see docs/ARCHITECTURE.md")
-            return
         check(extents.width == width, f"the maximized frame is {extents.width} px wide, "
                                       f"the screen {width}")
         for edge, colour in edges.items():
@@ -397,8 +393,6 @@ class KeyWalk(Walk):
 
 
 SCENARIOS = {"actions": ActionWalk, "keys": KeyWalk}
-# Whether Qt draws GNOME's own title bar on GNOME (its "adwaita" decoration, Qt 6.7 and later).
-GNOME_TITLE_BAR = bool(glob.glob("/usr/lib/*/qt6/plugins/wayland-decoration-client/libadwaita.so"))
 
 
 def main():
