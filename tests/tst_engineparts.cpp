@@ -4,6 +4,7 @@
 // The browser control's parts that need no engine: when a screen reader hears of a page, how
 // many dialogs a window's pages may show, and which failures get a page of our own.
 #include "toolkit/webengine/dialogallowance.h"
+#include "toolkit/webengine/storagequota.h"
 #include "toolkit/webengine/ownpages.h"
 #include "toolkit/webengine/pageannouncement.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using tk::webengine::DialogAllowance;
+using tk::webengine::StorageQuota;
 using tk::webengine::PageAnnouncement;
 
 namespace {
@@ -243,6 +245,43 @@ private slots:
             answers << allowance.take();
         }
         QCOMPARE(answers, shown);
+    }
+
+    // What the run's origins keep, counted as the pages say: an origin past its own quota is
+    // refused whether it grows or not; one that grows while the run is past its quota is refused
+    // too, and one that keeps what it had is not.
+    void theRunsOriginsKeepWithinTheirQuotas_data()
+    {
+        QTest::addColumn<QStringList>("origins");
+        QTest::addColumn<QList<int>>("mebibytes"); // each origin's count, in turn
+        QTest::addColumn<QList<bool>>("within");
+        const QString a = QStringLiteral("http://a.test"), b = QStringLiteral("http://b.test"),
+                      c = QStringLiteral("http://c.test"), d = QStringLiteral("http://d.test");
+        QTest::newRow("growing to its quota") << QStringList{a, a, a} << QList<int>{0, 50, 100}
+                                              << QList<bool>{true, true, true};
+        QTest::newRow("past it, and shrinking")
+            << QStringList{a, a, a} << QList<int>{101, 150, 120} << QList<bool>{false, false, false};
+        QTest::newRow("the fourth origin past the run's quota")
+            << QStringList{a, b, c, d, d} << QList<int>{90, 90, 90, 20, 40}
+            << QList<bool>{true, true, true, true, false};
+        QTest::newRow("one that keeps what it had, with the run past its quota")
+            << QStringList{a, b, c, d, a, a} << QList<int>{10, 100, 100, 100, 10, 11}
+            << QList<bool>{true, true, true, false, true, false};
+        QTest::newRow("room again once an origin keeps less")
+            << QStringList{a, b, c, d, a, d} << QList<int>{100, 100, 100, 10, 50, 40}
+            << QList<bool>{true, true, true, false, true, true};
+    }
+
+    void theRunsOriginsKeepWithinTheirQuotas()
+    {
+        QFETCH(QStringList, origins);
+        QFETCH(QList<int>, mebibytes);
+        QFETCH(QList<bool>, within);
+        StorageQuota quota;
+        QList<bool> answers;
+        for (int i = 0; i < origins.size(); ++i)
+            answers << quota.count(origins.at(i), qint64(mebibytes.at(i)) << 20);
+        QCOMPARE(answers, within);
     }
 
     // The failures no server of the tests' makes on demand: which of the engine's errors get a

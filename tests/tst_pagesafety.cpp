@@ -13,6 +13,7 @@
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/pageserver.h"
+#include "support/pagetext.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -1678,19 +1679,6 @@ private:
         auto done = std::make_shared<bool>(false);
         page->runJavaScript(script, [done](const QVariant &) { *done = true; });
         return QTest::qWaitFor([&] { return *done; }, kEngineWaitMs);
-    }
-
-    static QString pageText(QWebEnginePage *page)
-    {
-        auto text = std::make_shared<QString>();
-        auto done = std::make_shared<bool>(false);
-        page->toPlainText([text, done](const QString &plain) {
-            *text = plain;
-            *done = true;
-        });
-        if (!QTest::qWaitFor([&] { return *done; }, kEngineWaitMs))
-            return QStringLiteral("(no text came)");
-        return *text;
     }
 
     // A drag of the data into the widget's middle, and the drop there, as a user's mouse does.

@@ -55,6 +55,12 @@ public:
     QUrl address() const { return m_failedAddress.isEmpty() ? url() : m_failedAddress; }
     // Refuses a download of this page, and tells the user once a page.
     void refuseDownload(QWebEngineDownloadRequest *download);
+    // Its site keeps more than its storage quota: the page goes, and one of ours says why.
+    void stopForStorage()
+    {
+        if (m_ownPage == OwnPageState::None)
+            showOwnPage(Failure::StorageFull, address());
+    }
 
 signals:
     // A load has ended, and no page of ours is about to take its place.

@@ -19,7 +19,8 @@ enum class Failure
     TimedOut,
     Unreachable,
     Certificate,
-    RendererGone
+    RendererGone,
+    StorageFull // stopped by us: its origin keeps more than its quota
 };
 
 // The failure a load that failed with the engine's network error `code` stands for.
@@ -101,9 +102,18 @@ inline OwnPage ownPage(Failure failure, const QUrl &address)
         heading = tr("This page stopped working");
         why = tr("The part of the program that showed it ended unexpectedly.");
         break;
+    case Failure::StorageFull:
+        break;
     }
-    const QString again = tr("To try again, type the address into the address box and press "
-                             "Enter.");
+    QString again = tr("To try again, type the address into the address box and press Enter.");
+    if (failure == Failure::StorageFull) {
+        // Trying again would stop it again: what the site keeps stays until the program ends.
+        title = tr("Page stopped");
+        heading = tr("This page was stopped");
+        why = tr("Its site was keeping more data on this computer than this program lets a "
+                 "site keep.");
+        again = tr("Its pages open again once this program has been closed and started anew.");
+    }
     const QString html =
         QStringLiteral(
             "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>%1</title>"

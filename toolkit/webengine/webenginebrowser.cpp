@@ -6,6 +6,7 @@
 #include "dialogallowance.h"
 #include "guardedpage.h"
 #include "guardedview.h"
+#include "storagequota.h"
 
 #include <QWebEngineHistory>
 
@@ -22,6 +23,8 @@ constexpr int kNavigationStartTimeoutMs = 1000;
 constexpr int kFreshPageStartTimeoutMs = 10000;
 // A page's renderer is asked for a sign of life this often.
 constexpr int kSignOfLifeIntervalMs = 500;
+// And what its site keeps, this often: a page may store hundreds of megabytes a second.
+constexpr int kStorageCountIntervalMs = 100;
 // The memory a page's frames held in this process is free some time after the page has gone.
 constexpr int kGiveBackMemoryAfterMs = 2000;
 
@@ -29,12 +32,12 @@ constexpr int kGiveBackMemoryAfterMs = 2000;
 
 WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
                                    tk::AddressRule rule, std::function<void()> loadFinished,
-                                   WarmPage::Taken warm)
+                                   WarmPage::Taken warm, std::shared_ptr<StorageQuota> storageQuota)
     : m_view(std::make_unique<GuardedView>(parent)), m_profile(profile), m_rule(rule),
       m_loadFinished(std::move(loadFinished)),
       m_dialogAllowance(warm.allowance ? std::move(warm.allowance)
                                        : std::make_shared<DialogAllowance>()),
-      m_announcement(m_view.get())
+      m_storageQuota(std::move(storageQuota)), m_announcement(m_view.get())
 {
     if (warm.page) {
         warm.page->setParent(m_view.get());
@@ -56,6 +59,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
     QObject::connect(m_view.get(), &QWebEngineView::loadStarted, &m_receiver, [this] {
         navigationTakenUp();
         m_signOfLife.documentChanges();
+        m_storageUsage.reset();
     });
     QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                      [this] { navigationTakenUp(); });
@@ -73,6 +77,26 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
         m_signOfLife.ask(m_page);
     });
     m_signOfLifeTimer.start();
+    // Deliberate behaviour storage-quota.
+    m_storageTimer.setInterval(kStorageCountIntervalMs);
+    QObject::connect(&m_storageTimer, &QTimer::timeout, &m_receiver, [this] { countStorage(); });
+    m_storageTimer.start();
+}
+
+void WebEngineBrowser::countStorage()
+{
+    m_storageUsage.ask(
+        m_page, [this, page = QPointer<GuardedPage>(m_page)](const QString &origin, qint64 bytes) {
+            if (bytes < 0 || m_storageQuota->count(origin, bytes))
+                return;
+            // Only while the document that answered is still the one shown.
+            if (page && page == m_page &&
+                page->url()
+                        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                  QUrl::RemoveUserInfo)
+                        .toString(QUrl::FullyEncoded) == origin)
+                page->stopForStorage();
+        });
 }
 
 WebEngineBrowser::~WebEngineBrowser()
@@ -170,6 +194,7 @@ void WebEngineBrowser::showFreshPage(GuardedPage *page)
     m_pageTakenUp = false;
     m_pageHasLoaded = false;
     m_signOfLife.reset();
+    m_storageUsage.reset();
     if (previous) {
         // Shown no more: it goes as soon as its dialogs let it, whatever becomes of the view, and
         // what it held in this process is given back to the system soon after.

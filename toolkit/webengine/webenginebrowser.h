@@ -5,8 +5,9 @@
 
 #include "pageannouncement.h"
 #include "signoflife.h"
-#include "warmpage.h"
+#include "storageusage.h"
 #include "toolkit/browserengine.h"
+#include "warmpage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,13 +22,17 @@ class QWebEngineView;
 
 namespace tk::webengine {
 
+class StorageQuota;
+
 // The browser control: a guarded view whose page is replaced by a fresh one where the old one
 // would hold the user up, and which says when the engine is busy with what the user asked for.
 class WebEngineBrowser final : public tk::BrowserEngine
 {
 public:
+    // `storageQuota` is shared by every browser of the run, as the engine's storage is.
     WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile, tk::AddressRule rule,
-                     std::function<void()> loadFinished, WarmPage::Taken warm);
+                     std::function<void()> loadFinished, WarmPage::Taken warm,
+                     std::shared_ptr<StorageQuota> storageQuota);
     ~WebEngineBrowser() override;
 
     QWidget *view() const override;
@@ -45,6 +50,8 @@ private:
     bool standsForTheAddressAsked() const;
     // Loads the address the user asked for in the page shown.
     void load(const QUrl &url);
+    // Counts what the page shown keeps, and stops it past a quota.
+    void countStorage();
 
     // Declared first, destroyed last: by the time the view goes (and a load it was running
     // ends), nothing of ours listens any more.
@@ -58,15 +65,18 @@ private:
     QTimer m_startTimeout;
     QTimer m_signOfLifeTimer;
     SignOfLife m_signOfLife;
+    std::shared_ptr<StorageQuota> m_storageQuota;
+    QTimer m_storageTimer;
+    StorageUsage m_storageUsage;
     PageAnnouncement m_announcement;
     QObject m_receiver;
     bool m_navigationPending = false;
     bool m_used = false;
-    QUrl m_asked;               // the address of the last navigation asked for
-    bool m_waiting = false;     // for its load to end
-    bool m_handedOn = false;    // to a fresh page, the page shown having stopped answering
-    bool m_pageTakenUp = false; // the page shown has taken up a navigation of the user's
-    bool m_pageHasLoaded = false; // a document of its own
+    QUrl m_asked;                   // the address of the last navigation asked for
+    bool m_waiting = false;         // for its load to end
+    bool m_handedOn = false;        // to a fresh page, the page shown having stopped answering
+    bool m_pageTakenUp = false;     // the page shown has taken up a navigation of the user's
+    bool m_pageHasLoaded = false;   // a document of its own
 };
 
 } // namespace tk::webengine

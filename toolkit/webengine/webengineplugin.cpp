@@ -4,6 +4,7 @@
 #include "enginehome.h"
 #include "guardedpage.h"
 #include "sandbox.h"
+#include "storagequota.h"
 #include "warmpage.h"
 #include "webenginebrowser.h"
 #include "toolkit/browserengine.h"
@@ -67,8 +68,8 @@ public:
         if (m_warmPage)
             warm = m_warmPage->take();
         m_warmPage = nullptr;
-        return std::make_unique<tk::webengine::WebEngineBrowser>(parent, profile(), rule, std::move(loadFinished),
-                                                  std::move(warm));
+        return std::make_unique<tk::webengine::WebEngineBrowser>(
+            parent, profile(), rule, std::move(loadFinished), std::move(warm), m_storageQuota);
     }
 
     std::unique_ptr<QObject> warmUp(tk::AddressRule rule) override
@@ -89,6 +90,9 @@ private:
 
     // The engine's default profile, which lives as long as the process.
     QWebEngineProfile *m_profile = nullptr;
+    // What the run's pages keep, as long as the engine keeps it.
+    std::shared_ptr<tk::webengine::StorageQuota> m_storageQuota =
+        std::make_shared<tk::webengine::StorageQuota>();
     // Until the next engine takes it over, or whoever asked for it drops it.
     QPointer<WarmPage> m_warmPage;
 };

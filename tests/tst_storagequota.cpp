@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+// What pages keep in the engine's storage, on the real engine against servers of the test's
+// own: an origin that keeps past its quota is stopped with our words, and so is one that keeps
+// growing once the run's storage is past the run's quota; the store, which keeps what it had, is
+// left alone. The engine keeps what pages store until its process ends, so each case runs in a
+// process of its own (tests/CMakeLists.txt).
+#include "support/browserfixture.h"
+#include "support/enginewait.h"
+#include "support/fixture.h"
+#include "support/pageserver.h"
+#include "support/pagetext.h"
+
+#include "forms/browserwindow.h"
+#include "toolkit/webbrowser.h"
+#include "toolkit/webengine/storagequota.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <memory>
+
+using tk::webengine::StorageQuota;
+
+namespace {
+constexpr int kMiB = 1 << 20;
+const QString kStopped = QStringLiteral("Page stopped");
+const QString kKeptAll = QStringLiteral("Kept all");
+
+// Keeps `mebibytes` of random bytes in `kind`'s storage, a mebibyte at a time as fast as it
+// goes, and asks for /kept after each one the engine has taken; "Kept all" at the end, and
+// "Refused" where the engine's own quota says no.
+QByteArray keepingPage(const QString &kind, int mebibytes)
+{
+    const QString keepOne =
+        kind == QLatin1String("IndexedDB")
+            ? QStringLiteral("new Promise((done, fail) => { const t = db.transaction('s', "
+                             "'readwrite'); t.objectStore('s').put(chunk(), n); t.oncomplete = "
+                             "done; t.onabort = t.onerror = fail; })")
+            : QStringLiteral("cache.put('/chunk' + n, new Response(chunk()))");
+    const QString open =
+        kind == QLatin1String("IndexedDB")
+            ? QStringLiteral("db = await new Promise((done, fail) => { const r = "
+                             "indexedDB.open('keeping'); r.onupgradeneeded = () => "
+                             "r.result.createObjectStore('s'); r.onsuccess = () => "
+                             "done(r.result); r.onerror = fail; });")
+            : QStringLiteral("cache = await caches.open('keeping');");
+    return PageServer::html(
+        QStringLiteral("Keeping page"),
+        QStringLiteral(
+            "<script>let db, cache, n = 0;"
+            "const chunk = () => { const bytes = new Uint8Array(%1); for (let i = 0; i < %1; "
+            "i += 65536) crypto.getRandomValues(bytes.subarray(i, i + 65536)); return bytes; };"
+            "onload = async () => { try { %2 while (n < %3) { await %4; ++n; "
+            "fetch('/kept'); } document.title = '%5'; } catch (e) { "
+            "document.title = 'Refused'; } };</script>")
+            .arg(kMiB)
+            .arg(open)
+            .arg(mebibytes)
+            .arg(keepOne, kKeptAll));
+}
+} // namespace
+
+class TestStorageQuota : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_store.listen());
+        // The store keeps a little of its own at once, and keeps it.
+        m_store.setPage("/store",
+                        {200,
+                         PageServer::html(QStringLiteral("Store page"),
+                                          QStringLiteral("<script>localStorage.setItem('cart', "
+                                                         "'x'.repeat(1000));</script>")),
+                         false});
+    }
+
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>(
+            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    // An origin that keeps ever more is stopped once past its quota, whatever it keeps in; so
+    // is the next page of that origin, at once; and another origin's page opens as before.
+    void anOriginIsHeldToItsQuota_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("IndexedDB") << QStringLiteral("IndexedDB");
+        QTest::newRow("Cache API") << QStringLiteral("Cache API");
+    }
+
+    void anOriginIsHeldToItsQuota()
+    {
+        QFETCH(QString, kind);
+        const int quota = int(StorageQuota::kOriginBytes / kMiB);
+        PageServer site;
+        QVERIFY(site.listen());
+        site.setPage("/keeping", {200, keepingPage(kind, 4 * quota), false});
+        openStore();
+        if (QTest::currentTestFailed())
+            return;
+        BrowserWindow &window = *m_window;
+        typeAndEnter(window, site.url("/keeping"));
+        QVERIFY(waitForTheEnd(window, site.url("/keeping")));
+        const int kept = site.requestCount("/kept");
+        qInfo("%s: kept %d MiB of %d", qPrintable(kind), kept, 4 * quota);
+        QCOMPARE(window.caption(), kStopped);
+        QVERIFY(pageText(view(window)->page()).contains(QStringLiteral("This page was stopped")));
+        QCOMPARE(window.addressBox()->currentText(), site.url("/keeping"));
+        // What the engine counts lags what the page keeps by a count or two.
+        QVERIFY2(kept >= quota / 2 && kept <= 2 * quota, qPrintable(QString::number(kept)));
+
+        typeAndEnter(window, m_store.url("/store"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);
+        site.forgetRequests();
+        typeAndEnter(window, site.url("/keeping"));
+        QVERIFY(waitForTheEnd(window, site.url("/keeping")));
+        QCOMPARE(window.caption(), kStopped);
+        QVERIFY2(site.requestCount("/kept") <= quota / 2,
+                 qPrintable(QString::number(site.requestCount("/kept"))));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // Origins that each keep within their own quota fill the run's: the one that keeps growing
+    // past it is stopped, and the store, which keeps what it had, still opens and stays. Each
+    // origin a host of its own: Qt 6.4's engine counts what a host keeps, whatever its ports.
+    void theRunIsHeldToItsQuota()
+    {
+        const int each = int(StorageQuota::kOriginBytes / kMiB) * 9 / 10;
+        const int run = int(StorageQuota::kRunBytes / kMiB);
+        PageServer sites;
+        QVERIFY(sites.listen());
+        sites.setPage("/keeping", {200, keepingPage(QStringLiteral("IndexedDB"), each), false});
+        openStore();
+        if (QTest::currentTestFailed())
+            return;
+        BrowserWindow &window = *m_window;
+        int kept = 0;
+        int origins = 0;
+        while (origins * each <= run) {
+            QUrl address(sites.url("/keeping"));
+            address.setHost(QStringLiteral("site%1.localhost").arg(++origins));
+            sites.forgetRequests();
+            typeAndEnter(window, address.toString());
+            QVERIFY(waitForTheEnd(window, address.toString()));
+            kept += sites.requestCount("/kept");
+            qInfo("%s: %s, %d MiB kept in all", qPrintable(address.host()),
+                  qPrintable(window.caption()), kept);
+            if (window.caption() == kStopped)
+                break;
+            QCOMPARE(view(window)->title(), kKeptAll);
+            // A page is counted while it is shown: a moment on it, as a reader's.
+            stay(500);
+        }
+        QCOMPARE(window.caption(), kStopped);
+        QCOMPARE(origins, run / each + 1);
+        QVERIFY2(kept <= run + run / 3, qPrintable(QString::number(kept)));
+
+        typeAndEnter(window, m_store.url("/store"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Store page"), kEngineWaitMs);
+        // Counted many times over by then.
+        stay(1000);
+        QCOMPARE(window.caption(), QStringLiteral("Store page"));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+private:
+    // Lets the events run until `done`, or for `ms`.
+    template <typename Done> static void stayUntil(Done done, int ms)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(50);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!done())
+            loop.exec();
+    }
+
+    void openStore()
+    {
+        m_window = &openBrowser(*m_program, m_store.url("/store"), m_captions);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"), kEngineWaitMs);
+    }
+
+    static void typeAndEnter(BrowserWindow &window, const QString &address)
+    {
+        window.addressBox()->setFocus();
+        typeIntoAddressBox(window, address);
+        QTest::keyClick(window.addressBox(), Qt::Key_Return);
+    }
+
+    // The keeping page at `address` has kept all it meant to, or was refused by the engine: its
+    // title says, not the window's caption, which names the page as it has loaded.
+    static bool keepingEnded(BrowserWindow &window, const QString &address)
+    {
+        const QString title = view(window)->title();
+        return view(window)->url() == QUrl(address) &&
+               (title == kKeptAll || title == QLatin1String("Refused"));
+    }
+
+    // Until the keeping page has ended, or was stopped. QtTest's own waits sleep between their
+    // looks, and the engine's work in this process would wait with them.
+    static bool waitForTheEnd(BrowserWindow &window, const QString &address)
+    {
+        const auto ended = [&] {
+            return window.caption() == kStopped || keepingEnded(window, address);
+        };
+        stayUntil(ended, 120000);
+        return ended();
+    }
+
+    // Lets the events run for `ms`, without QtTest's sleeps between them.
+    static void stay(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    static QWebEngineView *view(BrowserWindow &window)
+    {
+        return window.webBrowser()->findChild<QWebEngineView *>();
+    }
+
+    PageServer m_store;
+    QStringList m_captions;
+    BrowserWindow *m_window = nullptr;
+    std::unique_ptr<ProgramFixture> m_program;
+};
+
+QTEST_MAIN(TestStorageQuota)
+#include "tst_storagequota.moc"

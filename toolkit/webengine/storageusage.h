@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWebEnginePage;
+
+namespace tk::webengine {
+
+// How much a page's origin keeps in the engine's storage, as the engine tells the page itself
+// (navigator.storage.estimate()), asked in a world of our own, which the page can neither see nor
+// change. The engine tells it only to pages of a secure context (https, or this machine); for
+// the others its own quota alone holds.
+class StorageUsage
+{
+public:
+    // The origin of the document that answered, and what it keeps; -1 where it cannot tell.
+    using Answer = std::function<void(const QString &origin, qint64 bytes)>;
+
+    StorageUsage();
+    ~StorageUsage();
+
+    // Asks again, unless a question is still unanswered. The engine counts on its own time: the
+    // answer is its count at the question before. Never answers once this is gone.
+    void ask(QWebEnginePage *page, Answer answer);
+    // A new document, or a new page: an unanswered question may never be answered.
+    void reset();
+
+private:
+    struct Question;
+    std::unique_ptr<Question> m_question;
+};
+
+} // namespace tk::webengine
