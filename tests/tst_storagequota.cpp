@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Rosequill developers
 // SPDX-License-Identifier: MIT
 
-// What pages keep in the engine's storage, on the real engine against servers of the test's
-// own: an origin that keeps past its quota is stopped with our words, and so is one that keeps
-// growing once the run's storage is past the run's quota; the store, which keeps what it had, is
-// left alone. The engine keeps what pages store until its process ends, so each case runs in a
+// What pages keep in the program's memory, on the real engine against servers of the test's own:
+// an origin that keeps past its storage quota is stopped with our words, and so is one that
+// keeps growing once the run's storage is past the run's quota; the store, which keeps what it
+// had, is left alone. Blobs a page holds go as the user moves on, though the next page is of the
+// same site. The engine keeps what pages store until its process ends, so each case runs in a
 // process of its own (tests/CMakeLists.txt).
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
@@ -17,6 +18,10 @@
 #include "toolkit/webengine/storagequota.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -174,7 +179,77 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // A page that holds Blobs past the engine's limit for the run, and moves on to the next
+    // page of its site: once the user asks for the store, of the same site too, the program's
+    // memory is what it was. The real program, as it runs (its Blobs stayed without it).
+    void blobsGoAsTheUserMovesOn()
+    {
+        m_store.setPage("/holding",
+                        {200,
+                         PageServer::html(
+                             QStringLiteral("Holding page"),
+                             QStringLiteral("<script>const kept = []; const step = () => { "
+                                            "kept.push(new Blob([new Uint8Array(64 << 20)])); "
+                                            "if (kept.length < 40) setTimeout(step, 10); else "
+                                            "location.href = '/held'; }; onload = step;</script>")),
+                         false});
+        m_store.setPage("/held", {200, PageServer::html(QStringLiteral("Held page")), false});
+        QTemporaryDir cache;
+        QProcess session;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        session.setProcessEnvironment(environment);
+        QByteArray said;
+        connect(&session, &QProcess::readyReadStandardOutput, this,
+                [&] { said += session.readAllStandardOutput(); });
+        session.start(QStringLiteral(ROSEQUILL_SESSION),
+                      {QStringLiteral("--store-address"), m_store.url("/store")});
+        QVERIFY(session.waitForStarted());
+        // Not left running when a check fails.
+        const auto ended = qScopeGuard([&] {
+            session.kill();
+            session.waitForFinished();
+        });
+        // The times the window's caption has said `caption`, once it has said it `times`.
+        const auto shown = [&](const char *caption, int times) {
+            const QByteArray line = QByteArray("caption: ") + caption + '\n';
+            stayUntil([&] { return said.count(line) >= times; }, kEngineWaitMs);
+            return said.count(line);
+        };
+        QCOMPARE(shown("Store page", 1), 1);
+        const qint64 before = residentMiB(session.processId());
+        session.write(("open " + m_store.url("/holding") + "\n").toUtf8());
+        QCOMPARE(shown("Held page", 1), 1);
+        const qint64 holding = residentMiB(session.processId());
+        QVERIFY(holding > before + 1024);
+        session.write(("open " + m_store.url("/store") + "\n").toUtf8());
+        QCOMPARE(shown("Store page", 2), 2);
+        // All but a part: the sanitized build's allocator keeps some of what is freed.
+        const auto givenBack = [&] {
+            return residentMiB(session.processId()) < before + (holding - before) / 4;
+        };
+        stayUntil(givenBack, 15000);
+        qInfo("the program's memory: %lld MiB, %lld MiB holding the Blobs, %lld MiB after", before,
+              holding, residentMiB(session.processId()));
+        QVERIFY(givenBack());
+        session.write("quit\n");
+        QVERIFY(session.waitForFinished(kEngineWaitMs));
+        QCOMPARE(session.exitCode(), 0);
+    }
+
 private:
+    static qint64 residentMiB(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        }
+        return 0;
+    }
+
     // Lets the events run until `done`, or for `ms`.
     template <typename Done> static void stayUntil(Done done, int ms)
     {

@@ -8,9 +8,11 @@
 #include "guardedview.h"
 #include "storagequota.h"
 
+#include <QFile>
 #include <QWebEngineHistory>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace tk::webengine {
 
@@ -27,6 +29,18 @@ constexpr int kSignOfLifeIntervalMs = 500;
 constexpr int kStorageCountIntervalMs = 100;
 // The memory a page's frames held in this process is free some time after the page has gone.
 constexpr int kGiveBackMemoryAfterMs = 2000;
+// A page that has this much more of this process's memory than there was when it came holds it
+// (its Blobs live here): the next address goes to a page of its own, and the memory with it.
+constexpr qint64 kHeldMemoryBytes = qint64(256) << 20;
+
+// This process's resident memory.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
 
 } // namespace
 
@@ -120,9 +134,11 @@ bool WebEngineBrowser::navigate(const QString &address)
     if (!url.isValid())
         return false;
     // A page whose script never yields holds up every navigation of its own, one with a dialog
-    // up may keep the user, a heavy one takes long to leave: the next address goes to a page of
-    // its own (ARCHITECTURE.md, deliberate behaviour unanswering-page-left).
-    if (m_used && (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))
+    // up may keep the user, a heavy one takes long to leave, and one may hold much of this
+    // process's memory: the next address goes to a page of its own (ARCHITECTURE.md, deliberate
+    // behaviour unanswering-page-left).
+    if (m_used && (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen() ||
+                   residentBytes() - m_residentWhenShown > kHeldMemoryBytes))
         showFreshPage();
     m_used = true;
     m_asked = url;
@@ -191,6 +207,7 @@ void WebEngineBrowser::showFreshPage(GuardedPage *page)
         m_announcement.start();
     });
     m_view->setPage(m_page);
+    m_residentWhenShown = residentBytes();
     m_pageTakenUp = false;
     m_pageHasLoaded = false;
     m_signOfLife.reset();

@@ -77,6 +77,7 @@ private:
     bool m_handedOn = false;        // to a fresh page, the page shown having stopped answering
     bool m_pageTakenUp = false;     // the page shown has taken up a navigation of the user's
     bool m_pageHasLoaded = false;   // a document of its own
+    qint64 m_residentWhenShown = 0; // this process's memory as the page came
 };
 
 } // namespace tk::webengine
