@@ -77,6 +77,10 @@ class TestStorageQuota : public QObject
 private slots:
     void initTestCase()
     {
+        // A host that is no secure context, at 127.0.0.1; no other name is looked up.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--host-resolver-rules=\"MAP insecure.test 127.0.0.1, MAP * ~NOTFOUND, EXCLUDE "
+                "127.0.0.1, EXCLUDE localhost, EXCLUDE *.localhost\"");
         QVERIFY(m_store.listen());
         // The store keeps a little of its own at once, and keeps it.
         m_store.setPage("/store",
@@ -133,6 +137,29 @@ private slots:
         QCOMPARE(window.caption(), kStopped);
         QVERIFY2(site.requestCount("/kept") <= quota / 2,
                  qPrintable(QString::number(site.requestCount("/kept"))));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A page that is no secure context is not told what its site keeps: one under which the
+    // program's memory grows past what a site may keep, by far, is stopped all the same.
+    void anUncountedPageIsHeldByTheMemoryItTakes()
+    {
+        const int writes = 4 * int(StorageQuota::kRunBytes / kMiB);
+        PageServer site;
+        QVERIFY(site.listen());
+        site.setPage("/keeping", {200, keepingPage(QStringLiteral("IndexedDB"), writes), false});
+        openStore();
+        if (QTest::currentTestFailed())
+            return;
+        BrowserWindow &window = *m_window;
+        QUrl address(site.url("/keeping"));
+        address.setHost(QStringLiteral("insecure.test"));
+        typeAndEnter(window, address.toString());
+        QVERIFY(waitForTheEnd(window, address.toString()));
+        const int kept = site.requestCount("/kept");
+        qInfo("kept %d MiB of %d", kept, writes);
+        QCOMPARE(window.caption(), kStopped);
+        QVERIFY2(kept < writes / 2, qPrintable(QString::number(kept)));
         QVERIFY(m_program->reports.isEmpty());
     }
 

@@ -27,10 +27,13 @@ void StorageUsage::ask(QWebEnginePage *page, Answer answer)
     m_question = std::make_unique<Question>();
     // The count is kept in our world's own global object, one for each document.
     page->runJavaScript(
-        QStringLiteral("(() => { const storage = navigator.storage; if (storage && "
-                       "storage.estimate) storage.estimate().then(e => { self.counted = e.usage; "
-                       "}, () => {}); return [location.origin, typeof self.counted === 'number' ? "
-                       "self.counted : -1]; })()"),
+        QStringLiteral("(() => { const storage = navigator.storage; if (!storage || "
+                       "!storage.estimate) return [location.origin, %1]; "
+                       "storage.estimate().then(e => { self.counted = e.usage; }, () => {}); "
+                       "return [location.origin, typeof self.counted === 'number' ? self.counted "
+                       ": %2]; })()")
+            .arg(kUntold)
+            .arg(kNotYet),
         QWebEngineScript::ApplicationWorld,
         [question = QPointer<Question>(m_question.get()),
          answer = std::move(answer)](const QVariant &result) {

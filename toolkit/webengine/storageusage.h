@@ -14,13 +14,15 @@ namespace tk::webengine {
 
 // How much a page's origin keeps in the engine's storage, as the engine tells the page itself
 // (navigator.storage.estimate()), asked in a world of our own, which the page can neither see nor
-// change. The engine tells it only to pages of a secure context (https, or this machine); for
-// the others its own quota alone holds.
+// change. The engine tells it only to pages of a secure context (https, or this machine).
 class StorageUsage
 {
 public:
-    // The origin of the document that answered, and what it keeps; -1 where it cannot tell.
+    // The origin of the document that answered, and what it keeps: kNotYet before its first
+    // count, kUntold where the engine does not tell it.
     using Answer = std::function<void(const QString &origin, qint64 bytes)>;
+    static constexpr qint64 kNotYet = -1;
+    static constexpr qint64 kUntold = -2;
 
     StorageUsage();
     ~StorageUsage();

@@ -32,6 +32,10 @@ constexpr int kGiveBackMemoryAfterMs = 2000;
 // A page that has this much more of this process's memory than there was when it came holds it
 // (its Blobs live here): the next address goes to a page of its own, and the memory with it.
 constexpr qint64 kHeldMemoryBytes = qint64(256) << 20;
+// A document whose site's storage the engine does not count, and under which this process has
+// this much more memory than when it came, is taken to store past its quota
+// (deliberate behaviour storage-quota).
+constexpr qint64 kUncountedMemoryBytes = qint64(512) << 20;
 
 // This process's resident memory.
 qint64 residentBytes()
@@ -74,6 +78,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
         navigationTakenUp();
         m_signOfLife.documentChanges();
         m_storageUsage.reset();
+        m_residentWhenDocumentCame = residentBytes();
     });
     QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                      [this] { navigationTakenUp(); });
@@ -101,10 +106,16 @@ void WebEngineBrowser::countStorage()
 {
     m_storageUsage.ask(
         m_page, [this, page = QPointer<GuardedPage>(m_page)](const QString &origin, qint64 bytes) {
-            if (bytes < 0 || m_storageQuota->count(origin, bytes))
+            if (bytes == StorageUsage::kNotYet)
                 return;
+            const bool within =
+                bytes == StorageUsage::kUntold
+                    // No site (a page of ours, a data page) stores anything.
+                    ? origin == QLatin1String("null") ||
+                          residentBytes() - m_residentWhenDocumentCame <= kUncountedMemoryBytes
+                    : m_storageQuota->count(origin, bytes);
             // Only while the document that answered is still the one shown.
-            if (page && page == m_page &&
+            if (!within && page && page == m_page &&
                 page->url()
                         .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
                                   QUrl::RemoveUserInfo)

@@ -78,6 +78,7 @@ private:
     bool m_pageTakenUp = false;     // the page shown has taken up a navigation of the user's
     bool m_pageHasLoaded = false;   // a document of its own
     qint64 m_residentWhenShown = 0; // this process's memory as the page came
+    qint64 m_residentWhenDocumentCame = 0; // and as its document did
 };
 
 } // namespace tk::webengine
