@@ -570,7 +570,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
         const QString expected = followed ? target : typing ? QStringLiteral("half an addr") : typed;
-        QCOMPARE(window.addressBox()->currentText(), expected);
+        // The busy poll may name the page a moment before its load's end reaches the box (seen
+        // once on two busy cores, Qt 6.8 on the tests' weston).
+        QTRY_COMPARE_WITH_TIMEOUT(window.addressBox()->currentText(), expected, kEngineWaitMs);
         QVERIFY(m_program->reports.isEmpty());
     }
 
