@@ -30,6 +30,7 @@ import os
 import random
 import subprocess
 import sys
+import time
 
 import a11ysession
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
@@ -288,7 +289,18 @@ class KeyWalk(Walk):
         ARCHITECTURE.md); Qt 6.7 and later draw GNOME's on Wayland, which has none."""
         width, height = (int(n) for n in self.environment.screen.split("x"))
         frame = self.tree.frame_window()
-        extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def extents():
+            return frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        # The compositor may maximize the frame a moment after it is shown (seen on one busy
+        # core, mutter 43 with the program its X client): a frame that never fills the screen
+        # fails after the wait.
+        asked = time.monotonic()
+        with contextlib.suppress(Failure):
+            poll("the frame maximized", lambda: extents().width >= width)
+        waited = time.monotonic() - asked
+        extents = extents()
 
         def drawn_maximized():
             # The workspace's lower right, right of the page, in one colour once it is drawn
@@ -305,8 +317,8 @@ class KeyWalk(Walk):
         workspace = poll("the maximized frame drawn", drawn_maximized)
         edges = {"right": self.environment.pixel(width - 1, height - 60),
                  "bottom": self.environment.pixel(width - 100, height - 1)}
-        self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height}; "
-                 f"workspace {workspace}, edges {edges}")
+        self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height} after "
+                 f"{waited:.2f} s; workspace {workspace}, edges {edges}")
         def workspace_at(colour):
             # Within a few levels: the workspace's own edge may be a shade off its inside (GTK's
             # palette, with Qt's GTK platform theme); a title bar's border is tens of levels off.
