@@ -158,6 +158,10 @@ void BrowserWindow::showPageAddress()
     // box never names a site the page has left; the address as the user typed it stays while
     // the page is on its site, and so does an address the user is typing (ARCHITECTURE.md,
     // deliberate behaviour address-box-follows).
+    // A load that ends while the browser is still busy is of the page being left, with the
+    // user's next address on its way: its address is no longer the page's.
+    if (use(m_webBrowser)->isBusy())
+        return;
     QComboBox *box = use(m_addressBox);
     const QUrl page(use(m_webBrowser)->locationUrl());
     if (page.isEmpty() || box->lineEdit()->isModified())

@@ -187,6 +187,33 @@ private slots:
         QCOMPARE(m_captions, (QStringList{kWorking, "Half there", kWorking, "Store home"}));
     }
 
+    // The box names the site a page has gone to by itself (deliberate behaviour
+    // address-box-follows), but a load that ends while the browser is still busy, with the
+    // address the user has just asked for on its way, is the page being left: the box keeps what
+    // the user typed, also once that address has opened under a name of the engine's.
+    void aLoadEndingAsTheUserMovesOnLeavesTheBox()
+    {
+        BrowserWindow &window = open(kStore);
+        m_browser->complete(QStringLiteral("Store home"), kStore);
+        QTRY_VERIFY(!window.busyTimer()->isActive());
+        QComboBox *box = window.addressBox();
+        focus(box);
+        const QString typed = QStringLiteral("127.0.0.1:40139");
+        typeIntoAddressBox(window, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(m_browser->isBusy());
+        emit m_browser->downloadComplete(); // the store's, late
+        QCOMPARE(box->currentText(), typed);
+        m_browser->complete(QStringLiteral("Page not opened"),
+                            QStringLiteral("http://127.0.0.1:40139/"));
+        QCOMPARE(box->currentText(), typed);
+        // Gone to another site by itself, from there: followed.
+        m_browser->complete(QStringLiteral("Other page"),
+                            QStringLiteral("http://localhost:40139/other"));
+        QCOMPARE(box->currentText(), QStringLiteral("http://localhost:40139/other"));
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     void linkNavigationNeverShowsWorking()
     {
         m_script.busyAfterNavigate = false;
