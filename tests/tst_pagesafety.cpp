@@ -13,7 +13,7 @@
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/pageserver.h"
-#include "support/pagetext.h"
+#include "support/enginepage.h"
 
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
@@ -125,18 +125,6 @@ QList<int> descendants(int of)
             found << pid << descendants(pid);
     }
     return found;
-}
-
-qint64 residentKiB(int pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
 }
 
 // The memory of the program with its engine: this process and every helper.
@@ -1602,18 +1590,6 @@ private:
         m_window = &openBrowser(*m_program, m_server.url("/store"), m_captions);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->busyTimer()->isActive(), kEngineWaitMs);
-    }
-
-    void typeAndEnter(BrowserWindow &window, const QString &address)
-    {
-        window.addressBox()->setFocus();
-        typeIntoAddressBox(window, address);
-        QTest::keyClick(window.addressBox(), Qt::Key_Return);
-    }
-
-    static QWebEngineView *view(BrowserWindow &window)
-    {
-        return window.webBrowser()->findChild<QWebEngineView *>();
     }
 
     // A real click in the middle of the page, as a user's: it counts as the user's gesture.

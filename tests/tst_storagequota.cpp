@@ -11,14 +11,13 @@
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/pageserver.h"
-#include "support/pagetext.h"
+#include "support/enginepage.h"
 
 #include "forms/browserwindow.h"
 #include "toolkit/webbrowser.h"
 #include "toolkit/webengine/storagequota.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -265,17 +264,7 @@ private slots:
     }
 
 private:
-    static qint64 residentMiB(qint64 pid)
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-        }
-        return 0;
-    }
+    static qint64 residentMiB(qint64 pid) { return residentKiB(pid) / 1024; }
 
     // Lets the events run until `done`, or for `ms`.
     template <typename Done> static void stayUntil(Done done, int ms)
@@ -296,13 +285,6 @@ private:
     {
         m_window = &openBrowser(*m_program, m_store.url("/store"), m_captions);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->caption(), QStringLiteral("Store page"), kEngineWaitMs);
-    }
-
-    static void typeAndEnter(BrowserWindow &window, const QString &address)
-    {
-        window.addressBox()->setFocus();
-        typeIntoAddressBox(window, address);
-        QTest::keyClick(window.addressBox(), Qt::Key_Return);
     }
 
     // The keeping page at `address` has kept all it meant to, or was refused by the engine: its
@@ -331,11 +313,6 @@ private:
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
-    }
-
-    static QWebEngineView *view(BrowserWindow &window)
-    {
-        return window.webBrowser()->findChild<QWebEngineView *>();
     }
 
     PageServer m_store;

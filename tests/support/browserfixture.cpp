@@ -35,6 +35,13 @@ void typeIntoAddressBox(BrowserWindow &window, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+void typeAndEnter(BrowserWindow &window, const QString &address)
+{
+    window.addressBox()->setFocus();
+    typeIntoAddressBox(window, address);
+    QTest::keyClick(window.addressBox(), Qt::Key_Return);
+}
+
 void chooseFromList(QComboBox *box, int row)
 {
     box->showPopup();

@@ -23,5 +23,8 @@ BrowserWindow &openBrowser(ProgramFixture &program, const QString &store, QStrin
 // (its line edit only gets them from the box). Replaces what the box held.
 void typeIntoAddressBox(BrowserWindow &window, const QString &text);
 
+// Types the address into the box, as above, and presses Enter.
+void typeAndEnter(BrowserWindow &window, const QString &address);
+
 // Chooses an entry of the address box's list as the user does: open the list, pick, Enter.
 void chooseFromList(QComboBox *box, int row);
