@@ -3,8 +3,8 @@
 
 #include "commandline.h"
 
+#include "browser/address.h"
 #include "resources/version.h"
-#include "toolkit/address.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVariant>
 
-namespace rq {
+namespace app {
 namespace {
 
 const QString kStoreOption = QStringLiteral("store-address");
@@ -31,7 +31,7 @@ struct Setting
 
 QString productName()
 {
-    return QString::fromLatin1(version::kProductName);
+    return QString::fromLatin1(resources::version::kProductName);
 }
 
 QString settingsText(const QStringList &files)
@@ -164,7 +164,7 @@ QString readSettingsFile(const QString &file, Setting &store, Setting &maker)
 // The store is anything the address box opens, or nothing.
 QString storeProblem(const Setting &store)
 {
-    if (store.text.isEmpty() || tk::typedAddress(store.text).isValid())
+    if (store.text.isEmpty() || browser::typedAddress(store.text).isValid())
         return {};
     return QStringLiteral("the store address %1 (from %2) is refused: the browser window opens "
                           "only http:, https:, data: and about: addresses.")
@@ -178,7 +178,7 @@ QString makerProblem(const Setting &maker)
     if (maker.text.isEmpty())
         return QStringLiteral("the maker address (from %1) is empty: the intro window shows it.")
             .arg(maker.origin);
-    const QString scheme = tk::typedAddress(maker.text).scheme();
+    const QString scheme = browser::typedAddress(maker.text).scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return {};
     return QStringLiteral("the maker address %1 (from %2) is refused: it must be a web address "
@@ -199,7 +199,7 @@ QStringList settingsFiles()
 }
 
 StartOptions startOptions(const QStringList &arguments, const QStringList &files,
-                          const Addresses &builtIn)
+                          const forms::Addresses &builtIn)
 {
     StartOptions result;
     const auto end = [&result](int status, const QString &out, const QString &error) {
@@ -220,7 +220,9 @@ StartOptions startOptions(const QStringList &arguments, const QStringList &files
         // In Qt's order, and whatever the settings files say. --help-all waits for the
         // application, which alone knows Qt's options.
         if (parser.isSet(QStringLiteral("version")))
-            return end(0, productName() + ' ' + QString::fromLatin1(version::kVersionText) + '\n',
+            return end(0,
+                       productName() + ' ' + QString::fromLatin1(resources::version::kVersionText) +
+                           '\n',
                        {});
         if (parser.isSet(QStringLiteral("help")))
             return end(0, usage(parser, program, files), {});
@@ -277,4 +279,4 @@ std::optional<Ending> optionsLeftOver(const QStringList &arguments, const QStrin
     return std::nullopt;
 }
 
-} // namespace rq
+} // namespace app

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace rq {
+namespace app {
 
 // A bad option, a missing value, or an address that may not be used.
 inline constexpr int kUsageExitStatus = 2;
@@ -27,7 +27,7 @@ struct Ending
 // What the command line and the settings files decide before any window opens.
 struct StartOptions
 {
-    Addresses addresses;
+    forms::Addresses addresses;
     std::optional<Ending> ending; // set where the run ends right here
 };
 
@@ -43,11 +43,11 @@ QStringList settingsFiles();
 // names it: the command line, then `files` in order, then `builtIn`; the files are only read,
 // never written. An option or argument that is not ours is left for the second reading.
 StartOptions startOptions(const QStringList &arguments, const QStringList &files,
-                          const Addresses &builtIn);
+                          const forms::Addresses &builtIn);
 
 // Then what the application has left of it once it took out Qt's options and the platform's
 // (QCoreApplication::arguments()): anything not ours is a bad command line. --help-all prints
 // Qt's own help, with Qt's options, and ends the process.
 std::optional<Ending> optionsLeftOver(const QStringList &arguments, const QStringList &files);
 
-} // namespace rq
+} // namespace app

@@ -7,15 +7,15 @@
 
 #include <QGuiApplication>
 
-namespace rq {
+namespace app {
 
 void applyIdentity()
 {
-    QCoreApplication::setApplicationName(QString::fromLatin1(version::kProductName));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(version::kVersionText));
+    QCoreApplication::setApplicationName(QString::fromLatin1(resources::version::kProductName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(resources::version::kVersionText));
     // No organisation: Qt would put it above the program's own folders, and the company name
     // of the version resource, "N/A", would make a folder "N" with "A" in it.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(version::kDesktopId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(resources::version::kDesktopId));
 }
 
-} // namespace rq
+} // namespace app

@@ -3,7 +3,7 @@
 
 #pragma once
 
-namespace rq {
+namespace app {
 // Application name, version, organisation and desktop entry id, from the version resource.
 void applyIdentity();
-} // namespace rq
+} // namespace app

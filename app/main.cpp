@@ -5,5 +5,5 @@
 
 int main(int argc, char *argv[])
 {
-    return rq::runProgram(argc, argv);
+    return app::runProgram(argc, argv);
 }

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace rq {
+namespace app {
 namespace {
 
 // Where stderr really goes, once the process's own stderr is the relay's pipe.
@@ -119,4 +119,4 @@ void letMessagesOut()
         QThread::msleep(5);
 }
 
-} // namespace rq
+} // namespace app

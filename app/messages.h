@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace rq {
+namespace app {
 
 // What is said on stderr, by Qt, the program, the engine or any library in the process or its
 // children, goes out only as far as stderr takes it at once: a stderr that nobody reads (a pipe
@@ -20,4 +20,4 @@ void letMessagesOut();
 // rest: the program's own words, which must not be left in the pipe as the program ends.
 void say(const char *text, std::size_t length);
 
-} // namespace rq
+} // namespace app

@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 
+namespace app {
+
 using forms::WindowId;
 
-Program::Program(rq::Addresses addresses) : m_addresses(std::move(addresses)) {}
+Program::Program(forms::Addresses addresses) : m_addresses(std::move(addresses)) {}
 
 Program::~Program()
 {
@@ -22,12 +24,12 @@ Program::~Program()
     // all window objects still exist (deliberate behaviour frame-goes-first). The window objects go
     // after, each taking down what is left of its own. A web page whose dialog was open goes once
     // that dialog's call has returned, among the deletions delivered here.
-    for (const std::unique_ptr<tk::Window> &window : m_slots) {
+    for (const std::unique_ptr<windowkit::Window> &window : m_slots) {
         if (window && window->definition().holdsChildren)
             window->takeDown();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (std::unique_ptr<tk::Window> &window : m_slots)
+    for (std::unique_ptr<windowkit::Window> &window : m_slots)
         window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -37,35 +39,36 @@ void Program::start()
     m_run.runHandler([this] { intro().show(); });
 }
 
-std::unique_ptr<tk::Window> Program::create(WindowId id)
+std::unique_ptr<windowkit::Window> Program::create(WindowId id)
 {
     switch (id) {
     case WindowId::Intro: {
-        auto window = std::make_unique<IntroWindow>(*this, m_addresses.maker);
-        connect(window.get(), &IntroWindow::takeTestRequested, this,
+        auto window = std::make_unique<forms::IntroWindow>(*this, m_addresses.maker);
+        connect(window.get(), &forms::IntroWindow::takeTestRequested, this,
                 m_run.guarded([this] { takeTest(); }));
         return window;
     }
     case WindowId::Frame:
-        return std::make_unique<FrameWindow>(*this, *this);
+        return std::make_unique<forms::FrameWindow>(*this, *this);
     case WindowId::FirstPage: {
-        auto window = std::make_unique<QuestionPage>(*this, 1);
-        connect(window.get(), &QuestionPage::done, this, m_run.guarded([this] { next(); }));
+        auto window = std::make_unique<forms::QuestionPage>(*this, 1);
+        connect(window.get(), &forms::QuestionPage::done, this, m_run.guarded([this] { next(); }));
         return window;
     }
     case WindowId::SecondPage: {
-        auto window = std::make_unique<QuestionPage>(*this, 2);
-        connect(window.get(), &QuestionPage::done, this, m_run.guarded([this] { finish(); }));
+        auto window = std::make_unique<forms::QuestionPage>(*this, 2);
+        connect(window.get(), &forms::QuestionPage::done, this,
+                m_run.guarded([this] { finish(); }));
         return window;
     }
     case WindowId::Result: {
-        auto window = std::make_unique<ResultWindow>(*this, *this);
-        connect(window.get(), &ResultWindow::helpRequested, this,
+        auto window = std::make_unique<forms::ResultWindow>(*this, *this, m_browsers);
+        connect(window.get(), &forms::ResultWindow::helpRequested, this,
                 m_run.guarded([this] { openStore(); }));
         return window;
     }
     case WindowId::Browser:
-        return std::make_unique<BrowserWindow>(*this, m_addresses);
+        return std::make_unique<forms::BrowserWindow>(*this, m_browsers, m_addresses);
     }
     return nullptr;
 }
@@ -75,68 +78,68 @@ template <typename Kind> Kind &Program::slot(WindowId id)
     return *qobject_cast<Kind *>(&window(id));
 }
 
-tk::Window &Program::window(WindowId id)
+windowkit::Window &Program::window(WindowId id)
 {
-    std::unique_ptr<tk::Window> &slot = m_slots[std::size_t(id)];
+    std::unique_ptr<windowkit::Window> &slot = m_slots[std::size_t(id)];
     if (!slot)
         slot = create(id);
     return *slot;
 }
 
-tk::Window *Program::peek(WindowId id) const
+windowkit::Window *Program::peek(WindowId id) const
 {
     return m_slots[std::size_t(id)].get();
 }
 
-tk::Window *Program::peek(const QString &name) const
+windowkit::Window *Program::peek(const QString &name) const
 {
-    for (const std::unique_ptr<tk::Window> &window : m_slots) {
+    for (const std::unique_ptr<windowkit::Window> &window : m_slots) {
         if (window && window->name() == name)
             return window.get();
     }
     return nullptr;
 }
 
-IntroWindow &Program::intro()
+forms::IntroWindow &Program::intro()
 {
-    return slot<IntroWindow>(WindowId::Intro);
+    return slot<forms::IntroWindow>(WindowId::Intro);
 }
-FrameWindow &Program::frame()
+forms::FrameWindow &Program::frame()
 {
-    return slot<FrameWindow>(WindowId::Frame);
+    return slot<forms::FrameWindow>(WindowId::Frame);
 }
-QuestionPage &Program::firstPage()
+forms::QuestionPage &Program::firstPage()
 {
-    return slot<QuestionPage>(WindowId::FirstPage);
+    return slot<forms::QuestionPage>(WindowId::FirstPage);
 }
-QuestionPage &Program::secondPage()
+forms::QuestionPage &Program::secondPage()
 {
-    return slot<QuestionPage>(WindowId::SecondPage);
+    return slot<forms::QuestionPage>(WindowId::SecondPage);
 }
-ResultWindow &Program::result()
+forms::ResultWindow &Program::result()
 {
-    return slot<ResultWindow>(WindowId::Result);
+    return slot<forms::ResultWindow>(WindowId::Result);
 }
-BrowserWindow &Program::browser()
+forms::BrowserWindow &Program::browser()
 {
-    return slot<BrowserWindow>(WindowId::Browser);
+    return slot<forms::BrowserWindow>(WindowId::Browser);
 }
 
-QuestionPage &Program::page(int number)
+forms::QuestionPage &Program::page(int number)
 {
     return number == 1 ? firstPage() : secondPage();
 }
 
 QMdiArea *Program::mdiWorkspace()
 {
-    FrameWindow &window = frame();
+    forms::FrameWindow &window = frame();
     window.load();
     if (!window.workspace())
-        throw tk::objectVariableNotSet();
+        throw windowkit::objectVariableNotSet();
     return window.workspace();
 }
 
-void Program::windowLoading(tk::Window &window)
+void Program::windowLoading(windowkit::Window &window)
 {
     if (loadObserver)
         loadObserver(window);
@@ -170,3 +173,5 @@ void Program::openStore()
     result().hide();
     browser().show();
 }
+
+} // namespace app

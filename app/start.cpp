@@ -7,9 +7,9 @@
 #include "app/identity.h"
 #include "app/messages.h"
 #include "app/program.h"
-#include "toolkit/fonts.h"
-#include "toolkit/qtworkarounds/gnometitlebar.h"
-#include "toolkit/runtimeerror.h"
+#include "platform/gnometitlebar.h"
+#include "windowkit/fonts.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,7 +19,7 @@
 
 #include <cstdio>
 
-namespace rq {
+namespace app {
 namespace {
 QStringList commandLine(int argc, char **argv)
 {
@@ -95,24 +95,25 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     // Before QApplication, which needs a display: help, version and a bad value of ours end the
     // run here, without one and before any window.
     const QStringList files = settingsFiles();
-    const StartOptions options = startOptions(commandLine(argc, argv), files, builtInAddresses());
+    const StartOptions options =
+        startOptions(commandLine(argc, argv), files, forms::builtInAddresses());
     if (options.ending)
         return end(*options.ending);
 
     // Before Qt or the engine says anything: the window must never wait for stderr.
     sayNothingThatWaits();
-    tk::FontConfigurationPreload fontConfiguration;
+    windowkit::FontConfigurationPreload fontConfiguration;
     // No Qt::AA_ShareOpenGLContexts here: see ARCHITECTURE.md, deliberate behaviour
     // opengl-after-intro.
     askForFullColour();
     keepNoShaderCaches();
-    tk::qtworkarounds::chooseGnomePlatform(argc, argv);
+    platform::chooseGnomePlatform(argc, argv);
     QApplication app(argc, argv);
     // QApplication has taken its own options out: what is left must be ours.
     if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))
         return end(*ending);
     applyIdentity();
-    tk::registerFontSubstitutes();
+    windowkit::registerFontSubstitutes();
     loadQtTranslations(app);
 
     int status = 0;
@@ -125,7 +126,7 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
         program.start();
         if (program.run().hasEnded()) {
             // A failure before the event loop runs cannot ask the loop to end: end here.
-            status = tk::kRuntimeErrorExitStatus;
+            status = windowkit::kRuntimeErrorExitStatus;
         } else {
             if (hooks.started)
                 hooks.started(program);
@@ -139,4 +140,4 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     return status;
 }
 
-} // namespace rq
+} // namespace app

@@ -13,10 +13,10 @@
 #include "walking.h"
 
 #include "app/identity.h"
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/resultwindow.h"
-#include "toolkit/fonts.h"
-#include "toolkit/webbrowser.h"
+#include "windowkit/fonts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,30 +27,30 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
+    app::applyIdentity();
+    windowkit::registerFontSubstitutes();
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_store ADDRESS PROGRAM_DIRECTORY [READING_MS]\n");
         return 2;
     }
     const int readingMs = argc > 3 ? std::atoi(argv[3]) : bench::kReadingMs;
     // The engine plugin lives next to the program, not next to this harness.
-    ProgramFixture program(
-        tk::pluginBrowserFactory(tk::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
-    Program &windows = *program.program;
+    ProgramFixture program(browser::pluginBrowserFactory(
+        browser::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
+    app::Program &windows = *program.program;
     FrameWatch watch;
     app.installEventFilter(&watch);
 
     qint64 downloaded = -1;
     const QString address = QString::fromLocal8Bit(argv[1]);
-    windows.loadObserver = [&](tk::Window &window) {
+    windows.loadObserver = [&](windowkit::Window &window) {
         if (window.name() != QLatin1String("frmBrowser"))
             return;
         // Right before the load handler reads the address and navigates. The window is first
         // named by the click, as in the program.
         windows.browser().setStoreAddress(address);
-        QObject::connect(windows.browser().webBrowser(), &tk::WebBrowser::downloadComplete, &app,
-                         [&] {
+        QObject::connect(windows.browser().webBrowser(), &browser::WebBrowser::downloadComplete,
+                         &app, [&] {
                              if (downloaded < 0)
                                  downloaded = watch.now();
                          });

@@ -7,15 +7,15 @@
 #include "walking.h"
 
 #include "app/identity.h"
-#include "toolkit/fonts.h"
+#include "windowkit/fonts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
+    app::applyIdentity();
+    windowkit::registerFontSubstitutes();
 
     ProgramFixture program;
     FrameWatch watch;

@@ -30,10 +30,10 @@ inline bool waitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // The window may not exist yet when the watch is armed: look it up when it paints.
-inline std::function<QWidget *()> containerOf(Program &windows, forms::WindowId id)
+inline std::function<QWidget *()> containerOf(app::Program &windows, forms::WindowId id)
 {
     return [&windows, id]() -> QWidget * {
-        tk::Window *window = windows.peek(id);
+        windowkit::Window *window = windows.peek(id);
         return window ? window->container() : nullptr;
     };
 }
@@ -45,7 +45,7 @@ struct Step
     forms::WindowId next; // the window whose first frame ends the step
 };
 
-inline std::vector<Step> stepsToResult(Program &windows)
+inline std::vector<Step> stepsToResult(app::Program &windows)
 {
     return {
         {"Take the Test", [&windows] { return windows.intro().takeTestButton(); },
@@ -69,7 +69,7 @@ inline bool start(ProgramFixture &program, FrameWatch &watch)
 }
 
 // Clicks the step's button; nanoseconds until the next window's first frame, -1 if none came.
-inline qint64 take(const Step &step, Program &windows, FrameWatch &watch)
+inline qint64 take(const Step &step, app::Program &windows, FrameWatch &watch)
 {
     QPushButton *button = step.press();
     watch.arm(containerOf(windows, step.next));

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+namespace forms {
+
 AddressBox::AddressBox(QWidget *parent, const QString &text) : m_box(new QComboBox(parent))
 {
     setParent(m_box);
@@ -29,3 +31,5 @@ bool AddressBox::eventFilter(QObject *watched, QEvent *event)
     }
     return false;
 }
+
+} // namespace forms

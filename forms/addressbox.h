@@ -8,6 +8,8 @@
 class QComboBox;
 class QWidget;
 
+namespace forms {
+
 // The browser window's address box (`cboAddress`): an editable list of addresses whose typed
 // text never joins the list and is never completed from it, and that tells of every key typing
 // a character into it. Lives as long as its box.
@@ -31,3 +33,5 @@ protected:
 private:
     QComboBox *m_box = nullptr;
 };
+
+} // namespace forms

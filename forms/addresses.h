@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace rq {
+namespace forms {
 
 // The two web addresses a run works with, decided at start-up (app/commandline.h).
 struct Addresses
@@ -22,7 +22,8 @@ struct Addresses
 // The values built in with cmake -DROSEQUILL_STORE_URL=... -DROSEQUILL_MAKER_URL=...
 inline Addresses builtInAddresses()
 {
-    return {QString::fromUtf8(settings::kStoreUrl), QString::fromUtf8(settings::kMakerUrl)};
+    return {QString::fromUtf8(resources::settings::kStoreUrl),
+            QString::fromUtf8(resources::settings::kMakerUrl)};
 }
 
-} // namespace rq
+} // namespace forms

@@ -3,13 +3,13 @@
 
 #include "browserwindow.h"
 
+#include "browser/address.h"
+#include "browser/browsers.h"
 #include "forms/addressbox.h"
 #include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
-#include "toolkit/accessibility.h"
-#include "toolkit/address.h"
-#include "toolkit/controls.h"
-#include "toolkit/run.h"
+#include "windowkit/accessibility.h"
+#include "windowkit/controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace forms {
 
 namespace {
 constexpr QChar kEnter = u'\r';
@@ -31,31 +33,33 @@ int lengthTwips(float twips)
 }
 } // namespace
 
-BrowserWindow::BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresses)
-    : tk::Window(host, forms::windowDefinition(forms::WindowId::Browser)),
-      m_storeAddress(addresses.store), m_makerAddress(addresses.maker)
+BrowserWindow::BrowserWindow(windowkit::WindowHost &host, browser::Browsers &browsers,
+                             const forms::Addresses &addresses)
+    : windowkit::Window(host, forms::windowDefinition(forms::WindowId::Browser)),
+      m_browsers(browsers), m_storeAddress(addresses.store), m_makerAddress(addresses.maker)
 {}
 
 void BrowserWindow::createControls(QWidget *client)
 {
-    m_webBrowser = run().createBrowser(client);
+    m_webBrowser = m_browsers.create(client);
     m_webBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour
     // browser-below-address-panel.
-    tk::placeTwips(*this, m_webBrowser, 45, 675, 10680, 6240);
-    connect(m_webBrowser, &tk::WebBrowser::downloadComplete, this,
+    windowkit::placeTwips(*this, m_webBrowser, 45, 675, 10680, 6240);
+    connect(m_webBrowser, &browser::WebBrowser::downloadComplete, this,
             guarded([this] { brwWebBrowser_DownloadComplete(); }));
 
-    m_addressPanel = tk::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
+    m_addressPanel =
+        windowkit::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
 
-    m_addressLabel =
-        tk::createLabel(m_addressPanel, QStringLiteral("lblAddress"), QStringLiteral("&Address:"));
-    tk::placeTwips(*this, m_addressLabel, 45, 60, 3075, 255);
+    m_addressLabel = windowkit::createLabel(m_addressPanel, QStringLiteral("lblAddress"),
+                                            QStringLiteral("&Address:"));
+    windowkit::placeTwips(*this, m_addressLabel, 45, 60, 3075, 255);
 
     auto *address = new AddressBox(m_addressPanel, m_makerAddress);
     m_addressBox = address->comboBox();
-    tk::placeTwips(*this, m_addressBox, 45, 300, 3795, 315);
-    tk::labelFor(m_addressLabel, m_addressBox);
+    windowkit::placeTwips(*this, m_addressBox, 45, 300, 3795, 315);
+    windowkit::labelFor(m_addressLabel, m_addressBox);
     connect(m_addressBox, &QComboBox::activated, this, guarded([this] { cboAddress_Click(); }));
     connect(address, &AddressBox::keyPress, this,
             guarded([this](QChar key) { cboAddress_KeyPress(key); }));
@@ -71,19 +75,19 @@ void BrowserWindow::createControls(QWidget *client)
 void BrowserWindow::Form_Load()
 {
     m_startingAddress = m_storeAddress;
-    tk::runSkippingFailure([this] { show(); });
-    tk::runSkippingFailure([this] {
+    windowkit::runSkippingFailure([this] { show(); });
+    windowkit::runSkippingFailure([this] {
         const float top = float(twips(use(m_addressLabel)->y())) +
                           float(twips(use(m_addressLabel)->height())) + 15.0f;
         use(m_addressBox)->move(px(50), px(lengthTwips(top)));
     });
     if (m_startingAddress.isEmpty())
         return;
-    tk::runSkippingFailure([this] { use(m_addressBox)->setEditText(m_startingAddress); });
-    tk::runSkippingFailure(
+    windowkit::runSkippingFailure([this] { use(m_addressBox)->setEditText(m_startingAddress); });
+    windowkit::runSkippingFailure(
         [this] { use(m_addressBox)->addItem(use(m_addressBox)->currentText()); });
-    tk::runSkippingFailure([this] { use(m_busyTimer)->start(); });
-    tk::runSkippingFailure([this] { navigateTo(m_startingAddress); });
+    windowkit::runSkippingFailure([this] { use(m_busyTimer)->start(); });
+    windowkit::runSkippingFailure([this] { navigateTo(m_startingAddress); });
 }
 
 void BrowserWindow::Form_Resize()
@@ -108,14 +112,14 @@ void BrowserWindow::cboAddress_Click()
 void BrowserWindow::cboAddress_KeyPress(QChar key)
 {
     if (key == kEnter) {
-        tk::runSkippingFailure([this] { cboAddress_Click(); });
+        windowkit::runSkippingFailure([this] { cboAddress_Click(); });
         return;
     }
     // Typing on: the box keeps the focus whatever loads.
     m_pageAwaited = false;
     // As in every browser: a page that never finishes can always be given up.
     if (key == kEscape)
-        tk::runSkippingFailure([this] { use(m_webBrowser)->stop(); });
+        windowkit::runSkippingFailure([this] { use(m_webBrowser)->stop(); });
 }
 
 void BrowserWindow::navigateTo(const QString &address)
@@ -147,9 +151,9 @@ void BrowserWindow::timTimer_Timer()
 
 void BrowserWindow::brwWebBrowser_DownloadComplete()
 {
-    tk::runSkippingFailure([this] { setCaption(use(m_webBrowser)->locationName()); });
-    tk::runSkippingFailure([this] { showPageAddress(); });
-    tk::runSkippingFailure([this] { focusPageIfAwaited(); });
+    windowkit::runSkippingFailure([this] { setCaption(use(m_webBrowser)->locationName()); });
+    windowkit::runSkippingFailure([this] { showPageAddress(); });
+    windowkit::runSkippingFailure([this] { focusPageIfAwaited(); });
 }
 
 void BrowserWindow::showPageAddress()
@@ -166,9 +170,11 @@ void BrowserWindow::showPageAddress()
     const QUrl page(use(m_webBrowser)->locationUrl());
     if (page.isEmpty() || box->lineEdit()->isModified())
         return;
-    const QUrl shown = tk::typedAddress(box->currentText());
+    const QUrl shown = browser::typedAddress(box->currentText());
     if (shown.scheme() == page.scheme() && shown.host() == page.host() &&
         shown.port() == page.port())
         return;
     box->setEditText(page.toString());
 }
+
+} // namespace forms

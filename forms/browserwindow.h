@@ -3,33 +3,39 @@
 
 #pragma once
 
-#include "toolkit/webbrowser.h"
-#include "toolkit/window.h"
+#include "browser/webbrowser.h"
+#include "windowkit/window.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
-namespace rq {
-struct Addresses;
+namespace browser {
+class Browsers;
 }
+
+namespace forms {
+
+struct Addresses;
 
 // The store browser window (`frmBrowser`): an address box over an embedded web browser, with a
 // caption that tells what the browser is doing.
-class BrowserWindow final : public tk::Window
+class BrowserWindow final : public windowkit::Window
 {
     Q_OBJECT
 
 public:
-    // Opens the store address of `addresses`; the address box holds the maker's until then.
-    BrowserWindow(tk::WindowHost &host, const rq::Addresses &addresses);
+    // Opens the store address of `addresses` in a control of `browsers`; the address box holds
+    // the maker's address until then.
+    BrowserWindow(windowkit::WindowHost &host, browser::Browsers &browsers,
+                  const forms::Addresses &addresses);
 
     // What the load opened, or nothing while it has not run or the store address is empty.
     const QString &startingAddress() const { return m_startingAddress; }
 
     // The controls, null while the window is not loaded.
-    tk::WebBrowser *webBrowser() const { return m_webBrowser; } // `brwWebBrowser`
+    browser::WebBrowser *webBrowser() const { return m_webBrowser; } // `brwWebBrowser`
     QWidget *addressPanel() const { return m_addressPanel; }    // `picAddress`
     QLabel *addressLabel() const { return m_addressLabel; }     // `lblAddress`
     QComboBox *addressBox() const { return m_addressBox; }      // `cboAddress`
@@ -58,13 +64,16 @@ private:
     void focusPageIfAwaited();
     void showPageAddress();
 
+    browser::Browsers &m_browsers;
     QString m_storeAddress;
     QString m_makerAddress;
     QString m_startingAddress;
     bool m_pageAwaited = false;
-    QPointer<tk::WebBrowser> m_webBrowser;
+    QPointer<browser::WebBrowser> m_webBrowser;
     QPointer<QWidget> m_addressPanel;
     QPointer<QLabel> m_addressLabel;
     QPointer<QComboBox> m_addressBox;
     QPointer<QTimer> m_busyTimer;
 };
+
+} // namespace forms

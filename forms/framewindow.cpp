@@ -6,13 +6,15 @@
 #include "forms/questionpage.h"
 #include "forms/questionpages.h"
 #include "forms/windowdefinitions.h"
-#include "toolkit/focusinview.h"
+#include "windowkit/focusinview.h"
 
 #include <QMdiArea>
 #include <QVBoxLayout>
 
-FrameWindow::FrameWindow(tk::WindowHost &host, QuestionPages &pages)
-    : tk::Window(host, forms::windowDefinition(forms::WindowId::Frame)), m_pages(pages)
+namespace forms {
+
+FrameWindow::FrameWindow(windowkit::WindowHost &host, QuestionPages &pages)
+    : windowkit::Window(host, forms::windowDefinition(forms::WindowId::Frame)), m_pages(pages)
 {}
 
 void FrameWindow::createControls(QWidget *client)
@@ -25,7 +27,7 @@ void FrameWindow::createControls(QWidget *client)
     m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Their scroll bars take no focus: the workspace follows the focus instead.
-    tk::keepFocusInView(m_workspace);
+    windowkit::keepFocusInView(m_workspace);
     layout->addWidget(m_workspace);
 }
 
@@ -33,3 +35,5 @@ void FrameWindow::MDIForm_Load()
 {
     m_pages.page(1).show();
 }
+
+} // namespace forms

@@ -3,21 +3,23 @@
 
 #pragma once
 
-#include "toolkit/window.h"
+#include "windowkit/window.h"
 
 #include <QMdiArea>
 #include <QPointer>
+
+namespace forms {
 
 class QuestionPages;
 
 // The frame window (`MDIForm1`): its workspace holds every later window; its load opens the
 // first question page.
-class FrameWindow final : public tk::Window
+class FrameWindow final : public windowkit::Window
 {
     Q_OBJECT
 
 public:
-    FrameWindow(tk::WindowHost &host, QuestionPages &pages);
+    FrameWindow(windowkit::WindowHost &host, QuestionPages &pages);
 
     // Null while the frame is not loaded.
     QMdiArea *workspace() const { return m_workspace; }
@@ -32,3 +34,5 @@ private:
     QuestionPages &m_pages;
     QPointer<QMdiArea> m_workspace;
 };
+
+} // namespace forms

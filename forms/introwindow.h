@@ -3,20 +3,22 @@
 
 #pragma once
 
-#include "toolkit/window.h"
+#include "windowkit/window.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
 
+namespace forms {
+
 // The intro window (`Form1`): invites the user to take the quiz.
-class IntroWindow final : public tk::Window
+class IntroWindow final : public windowkit::Window
 {
     Q_OBJECT
 
 public:
     // `makerAddress` is the text of Label4.
-    IntroWindow(tk::WindowHost &host, QString makerAddress);
+    IntroWindow(windowkit::WindowHost &host, QString makerAddress);
 
     // "Take the Test" (`Command1`); null while the window is not loaded.
     QPushButton *takeTestButton() const { return m_takeTest; }
@@ -34,3 +36,5 @@ private:
     QString m_makerAddress;
     QPointer<QPushButton> m_takeTest;
 };
+
+} // namespace forms

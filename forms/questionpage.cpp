@@ -5,9 +5,9 @@
 
 #include "forms/windowdefinitions.h"
 #include "quiz/quiztable.h"
-#include "toolkit/controls.h"
-#include "toolkit/optionbutton.h"
-#include "toolkit/runtimeerror.h"
+#include "windowkit/controls.h"
+#include "windowkit/optionbutton.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +17,8 @@
 #include <array>
 #include <utility>
 #include <vector>
+
+namespace forms {
 
 namespace {
 QString text(const char *latin1)
@@ -29,21 +31,21 @@ template <typename Control, std::size_t Size>
 Control *element(const std::array<QPointer<Control>, Size> &array, int index)
 {
     if (index < 0 || std::size_t(index) >= Size) {
-        throw tk::RuntimeError(
-            tk::errors::kControlArrayElementMissing,
+        throw windowkit::RuntimeError(
+            windowkit::errors::kControlArrayElementMissing,
             QStringLiteral("Control array element '%1' doesn't exist").arg(index));
     }
     return array[std::size_t(index)];
 }
 } // namespace
 
-QuestionPage::QuestionPage(tk::WindowHost &host, int page)
-    : tk::Window(host, forms::windowDefinition(page == 1 ? forms::WindowId::FirstPage
-                                                         : forms::WindowId::SecondPage)),
+QuestionPage::QuestionPage(windowkit::WindowHost &host, int page)
+    : windowkit::Window(host, forms::windowDefinition(page == 1 ? forms::WindowId::FirstPage
+                                                                : forms::WindowId::SecondPage)),
       m_page(page)
 {}
 
-tk::OptionButton *QuestionPage::answerButton(int index) const
+windowkit::OptionButton *QuestionPage::answerButton(int index) const
 {
     return element(m_answerButtons, index);
 }
@@ -61,9 +63,9 @@ QGroupBox *QuestionPage::answerGroup(int index) const
 bool QuestionPage::isAnswerSelected(int index)
 {
     load();
-    tk::OptionButton *button = answerButton(index);
+    windowkit::OptionButton *button = answerButton(index);
     if (!button)
-        throw tk::objectVariableNotSet();
+        throw windowkit::objectVariableNotSet();
     return button->isChecked();
 }
 
@@ -74,31 +76,33 @@ void QuestionPage::createControls(QWidget *client)
 
     // Labels first, so that the groups lie above the parts of the labels they cover.
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
-        QLabel *label = tk::createLabel(client, tk::arrayElementName(QStringLiteral("Label1"), k),
-                                        text(quiz::question(m_page, k).text));
-        tk::placeTwips(*this, label,
-                       {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
+        QLabel *label =
+            windowkit::createLabel(client, windowkit::arrayElementName(QStringLiteral("Label1"), k),
+                                   text(quiz::question(m_page, k).text));
+        windowkit::placeTwips(
+            *this, label, {layout.left, layout.labelTop[k], quiz::kLabelWidth, quiz::kLabelHeight});
         tabOrder.emplace_back(layout.labelTabIndex[k], label);
         m_questionLabels[std::size_t(k)] = label;
     }
 
     for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
         auto *frame = new QGroupBox(client);
-        frame->setObjectName(tk::arrayElementName(QStringLiteral("Frame1"), k));
+        frame->setObjectName(windowkit::arrayElementName(QStringLiteral("Frame1"), k));
         // Opaque, as a frame is: it hides the part of the label above that it covers.
         frame->setAutoFillBackground(true);
         // A screen reader announces the question with its answers; the frame shows no title.
         frame->setAccessibleName(text(quiz::question(m_page, k).text));
-        tk::placeTwips(*this, frame,
-                       {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
+        windowkit::placeTwips(
+            *this, frame, {layout.left, layout.frameTop[k], quiz::kFrameWidth, quiz::kFrameHeight});
         tabOrder.emplace_back(layout.frameTabIndex[k], frame);
         m_answerGroups[std::size_t(k)] = frame;
 
         for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
             const quiz::Answer &answer = quiz::answerInRow(m_page, k, row);
-            auto *option = new tk::OptionButton(text(answer.caption), frame);
-            option->setObjectName(tk::arrayElementName(QStringLiteral("Option1"), answer.index));
-            tk::placeTwips(*this, option, quiz::answerRect(row));
+            auto *option = new windowkit::OptionButton(text(answer.caption), frame);
+            option->setObjectName(
+                windowkit::arrayElementName(QStringLiteral("Option1"), answer.index));
+            windowkit::placeTwips(*this, option, quiz::answerRect(row));
             tabOrder.emplace_back(answer.tabIndex, option);
             m_answerButtons[std::size_t(answer.index)] = option;
         }
@@ -106,9 +110,9 @@ void QuestionPage::createControls(QWidget *client)
 
     // Created last in the last group: above the rows it overlaps (deliberate behaviour
     // overlapping-rows).
-    m_doneButton = tk::createCommandButton(m_answerGroups.back(), QStringLiteral("Command1"),
-                                           text(layout.buttonCaption));
-    tk::placeTwips(*this, m_doneButton, layout.button);
+    m_doneButton = windowkit::createCommandButton(m_answerGroups.back(), QStringLiteral("Command1"),
+                                                  text(layout.buttonCaption));
+    windowkit::placeTwips(*this, m_doneButton, layout.button);
     tabOrder.emplace_back(layout.buttonTabIndex, m_doneButton);
     connect(m_doneButton, &QPushButton::clicked, this, guarded([this] { Command1_Click(); }));
 
@@ -128,3 +132,5 @@ void QuestionPage::Command1_Click()
 {
     emit done();
 }
+
+} // namespace forms

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "quiz/quiztable.h"
-#include "toolkit/optionbutton.h"
-#include "toolkit/window.h"
+#include "windowkit/optionbutton.h"
+#include "windowkit/window.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,21 +14,23 @@
 
 #include <array>
 
+namespace forms {
+
 // A question page (`Form2` for page 1, `Form3` for page 2): five questions, each a label above
 // a group of four answers, and the page's button in the last group, all built from the quiz
 // table for its page.
-class QuestionPage final : public tk::Window
+class QuestionPage final : public windowkit::Window
 {
     Q_OBJECT
 
 public:
-    QuestionPage(tk::WindowHost &host, int page);
+    QuestionPage(windowkit::WindowHost &host, int page);
 
     int page() const { return m_page; }
 
     // The controls, null while the page is not loaded; an index past its array is run-time
     // error 340.
-    tk::OptionButton *answerButton(int index) const; // `Option1(index)`
+    windowkit::OptionButton *answerButton(int index) const; // `Option1(index)`
     QLabel *questionLabel(int index) const;          // `Label1(index)`
     QGroupBox *answerGroup(int index) const;         // `Frame1(index)`
     // `Command1`: "Next" on page 1, "Finish - Tabulate Score" on page 2.
@@ -51,6 +53,8 @@ private:
     const int m_page;
     std::array<QPointer<QLabel>, quiz::kQuestionsPerPage> m_questionLabels;
     std::array<QPointer<QGroupBox>, quiz::kQuestionsPerPage> m_answerGroups;
-    std::array<QPointer<tk::OptionButton>, quiz::kAnswersPerPage> m_answerButtons;
+    std::array<QPointer<windowkit::OptionButton>, quiz::kAnswersPerPage> m_answerButtons;
     QPointer<QPushButton> m_doneButton;
 };
+
+} // namespace forms

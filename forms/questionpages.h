@@ -3,6 +3,8 @@
 
 #pragma once
 
+namespace forms {
+
 class QuestionPage;
 
 // The question pages as the frame and the result window reach them, without knowing who holds
@@ -16,3 +18,5 @@ public:
     // Page 1 (`Form2`) or page 2 (`Form3`).
     virtual QuestionPage &page(int number) = 0;
 };
+
+} // namespace forms

@@ -3,43 +3,45 @@
 
 #include "resultwindow.h"
 
+#include "browser/browsers.h"
 #include "forms/questionpage.h"
 #include "forms/questionpages.h"
 #include "forms/windowdefinitions.h"
 #include "quiz/scoring.h"
-#include "toolkit/accessibility.h"
-#include "toolkit/controls.h"
-#include "toolkit/run.h"
+#include "windowkit/accessibility.h"
+#include "windowkit/controls.h"
+
+namespace forms {
 
 namespace {
-constexpr tk::FontSpec kSmallFont{"MS Sans Serif", 8.25, 400, false};
-constexpr tk::FontSpec kNoteFont{"MS Sans Serif", 12, 400, false};
-constexpr tk::FontSpec kScoreFont{"MS Sans Serif", 18, 700, false};
+constexpr windowkit::FontSpec kSmallFont{"MS Sans Serif", 8.25, 400, false};
+constexpr windowkit::FontSpec kNoteFont{"MS Sans Serif", 12, 400, false};
+constexpr windowkit::FontSpec kScoreFont{"MS Sans Serif", 18, 700, false};
 
 // From the back of the stacking order to the front, in front of the legend; the lines' rectangles
 // are their end points. The rating label has no font of its own: the window's.
-const tk::ControlDefinition kLegendBottom{"Line1", {0, 3840, 8280, 3840}};
-const tk::ControlDefinition kLegendTop{"Line2", {0, 720, 8280, 720}};
-const tk::ControlDefinition kScoringCaption{
+const windowkit::ControlDefinition kLegendBottom{"Line1", {0, 3840, 8280, 3840}};
+const windowkit::ControlDefinition kLegendTop{"Line2", {0, 720, 8280, 720}};
+const windowkit::ControlDefinition kScoringCaption{
     "Label3", {120, 360, 1335, 255}, &kSmallFont, "Scoring:"};
-const tk::ControlDefinition kScoreCaption{
+const windowkit::ControlDefinition kScoreCaption{
     "Label4", {2880, 120, 3015, 495}, &kSmallFont, "Your Score:"};
-const tk::ControlDefinition kScore{"Label5", {4080, 120, 1695, 495}, &kScoreFont, "Label5"};
-const tk::ControlDefinition kRatingCaption{
+const windowkit::ControlDefinition kScore{"Label5", {4080, 120, 1695, 495}, &kScoreFont, "Label5"};
+const windowkit::ControlDefinition kRatingCaption{
     "Label6", {120, 3960, 2295, 375}, &kSmallFont, "You are a:"};
-const tk::ControlDefinition kRating{"Label7", {1080, 3960, 3135, 735}, nullptr, "Label7"};
-const tk::ControlDefinition kClosingNote{
+const windowkit::ControlDefinition kRating{"Label7", {1080, 3960, 3135, 735}, nullptr, "Label7"};
+const windowkit::ControlDefinition kClosingNote{
     "Label8",
     {600, 4920, 8295, 615},
     &kNoteFont,
     "No matter how you scored, we could all use a little help in the romance department this "
     "Valentine's Day. Click here for assistance."};
-const tk::ControlDefinition kHelp{
+const windowkit::ControlDefinition kHelp{
     "Command1", {2520, 5640, 3015, 735}, &kNoteFont, "Emergency Valentine Help"};
 
 // The legend's two labels of a band, `Label1` (its description) and `Label2` (its range).
-tk::ControlDefinition legendLabel(const char *name, const QRect &place,
-                                  const quiz::LegendBand &band, const char *caption)
+windowkit::ControlDefinition legendLabel(const char *name, const QRect &place,
+                                         const quiz::LegendBand &band, const char *caption)
 {
     return {name,
             {place.x(), band.top, place.width(), place.height()},
@@ -49,45 +51,48 @@ tk::ControlDefinition legendLabel(const char *name, const QRect &place,
 }
 } // namespace
 
-ResultWindow::ResultWindow(tk::WindowHost &host, QuestionPages &pages)
-    : tk::Window(host, forms::windowDefinition(forms::WindowId::Result)), m_pages(pages)
+ResultWindow::ResultWindow(windowkit::WindowHost &host, QuestionPages &pages,
+                           browser::Browsers &browsers)
+    : windowkit::Window(host, forms::windowDefinition(forms::WindowId::Result)), m_pages(pages),
+      m_browsers(browsers)
 {}
 
 void ResultWindow::createControls(QWidget *client)
 {
     // The legend first, `Label1` behind `Label2`, row 0 at the back.
     for (const quiz::LegendBand &band : quiz::legend()) {
-        tk::createLabel(*this, client,
-                        legendLabel("Label1", quiz::kDescriptionLabel, band, band.description));
-        tk::createLabel(*this, client, legendLabel("Label2", quiz::kRangeLabel, band, band.range));
+        windowkit::createLabel(
+            *this, client, legendLabel("Label1", quiz::kDescriptionLabel, band, band.description));
+        windowkit::createLabel(*this, client,
+                               legendLabel("Label2", quiz::kRangeLabel, band, band.range));
     }
-    tk::createLine(*this, client, kLegendBottom);
-    tk::createLine(*this, client, kLegendTop);
-    tk::createLabel(*this, client, kScoringCaption);
-    m_scoreCaption = tk::createLabel(*this, client, kScoreCaption);
-    m_score = tk::createLabel(*this, client, kScore);
-    m_ratingCaption = tk::createLabel(*this, client, kRatingCaption);
-    m_rating = tk::createLabel(*this, client, kRating);
-    tk::createLabel(*this, client, kClosingNote);
-    m_help = tk::createCommandButton(*this, client, kHelp);
+    windowkit::createLine(*this, client, kLegendBottom);
+    windowkit::createLine(*this, client, kLegendTop);
+    windowkit::createLabel(*this, client, kScoringCaption);
+    m_scoreCaption = windowkit::createLabel(*this, client, kScoreCaption);
+    m_score = windowkit::createLabel(*this, client, kScore);
+    m_ratingCaption = windowkit::createLabel(*this, client, kRatingCaption);
+    m_rating = windowkit::createLabel(*this, client, kRating);
+    windowkit::createLabel(*this, client, kClosingNote);
+    m_help = windowkit::createCommandButton(*this, client, kHelp);
 
     // A screen reader reads the score and the rating with what they are.
-    tk::captionFor(m_scoreCaption, m_score);
-    tk::captionFor(m_ratingCaption, m_rating);
+    windowkit::captionFor(m_scoreCaption, m_score);
+    windowkit::captionFor(m_ratingCaption, m_rating);
 
     connect(m_help, &QPushButton::clicked, this, guarded([this] { Command1_Click(); }));
 
     // The store is the only way on from here: its engine is readied while the user reads the
     // score (deliberate behaviour engine-readied-on-result).
-    run().prepareBrowserOncePainted(client);
+    m_browsers.prepareOncePainted(client);
 }
 
 void ResultWindow::loadHandler()
 {
     Form_Load();
     // The button has the focus when the window opens: a screen reader reads the result with it.
-    tk::describeWith(use(m_help),
-                     {use(m_scoreCaption), use(m_score), use(m_ratingCaption), use(m_rating)});
+    windowkit::describeWith(
+        use(m_help), {use(m_scoreCaption), use(m_score), use(m_ratingCaption), use(m_rating)});
 }
 
 void ResultWindow::Form_Load()
@@ -110,7 +115,8 @@ double ResultWindow::score()
 {
     const std::optional<double> value = quiz::textToDouble(use(m_score)->text());
     if (!value)
-        throw tk::RuntimeError(tk::errors::kTypeMismatch, QStringLiteral("Type mismatch"));
+        throw windowkit::RuntimeError(windowkit::errors::kTypeMismatch,
+                                      QStringLiteral("Type mismatch"));
     return *value;
 }
 
@@ -118,3 +124,5 @@ void ResultWindow::Command1_Click()
 {
     emit helpRequested();
 }
+
+} // namespace forms

@@ -3,22 +3,29 @@
 
 #pragma once
 
-#include "toolkit/window.h"
+#include "windowkit/window.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
+namespace browser {
+class Browsers;
+}
+
+namespace forms {
+
 class QuestionPages;
 
 // The result window (`Form4`): the score of both question pages, its rating and the legend of
 // the bands.
-class ResultWindow final : public tk::Window
+class ResultWindow final : public windowkit::Window
 {
     Q_OBJECT
 
 public:
-    ResultWindow(tk::WindowHost &host, QuestionPages &pages);
+    // Reads the answers of `pages`; readies the engine of `browsers` while the user reads it.
+    ResultWindow(windowkit::WindowHost &host, QuestionPages &pages, browser::Browsers &browsers);
 
     // Null while the window is not loaded.
     QPushButton *helpButton() const { return m_help; } // `Command1`, "Emergency Valentine Help"
@@ -41,9 +48,12 @@ private:
     double score();
 
     QuestionPages &m_pages;
+    browser::Browsers &m_browsers;
     QPointer<QLabel> m_scoreCaption;  // `Label4`
     QPointer<QLabel> m_score;         // `Label5`
     QPointer<QLabel> m_ratingCaption; // `Label6`
     QPointer<QLabel> m_rating;        // `Label7`
     QPointer<QPushButton> m_help;     // `Command1`
 };
+
+} // namespace forms

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "toolkit/window.h"
+#include "windowkit/window.h"
 
 #include <array>
 #include <cstddef>
@@ -48,6 +48,6 @@ template <typename Row, std::size_t N> constexpr bool oneRowAWindow(const Row (&
 }
 
 // The row of the program's table of windows (windowdefinitions.cpp) for one of them.
-const tk::WindowDefinition &windowDefinition(WindowId window);
+const windowkit::WindowDefinition &windowDefinition(WindowId window);
 
 } // namespace forms

@@ -13,7 +13,7 @@
 // The two images are pixel art; keeping them as XPM text keeps them readable and diffable.
 #include "heart.xpm.h"
 
-namespace rq {
+namespace resources {
 
 namespace {
 
@@ -175,4 +175,4 @@ QIcon heartIcon()
     return QIcon(new HeartIconEngine);
 }
 
-} // namespace rq
+} // namespace resources

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace rq {
+namespace resources {
 
 // The heart icon's two images, 16 x 16 and 32 x 32: red heart, grey right-hand edge,
 // transparent background.
@@ -14,4 +14,4 @@ QImage heartImage(int size);
 
 QIcon heartIcon();
 
-} // namespace rq
+} // namespace resources

@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     try {
         writeFile(outDir + QStringLiteral("/rosequill.ico"),
-                  icoFile({rq::heartImage(32), rq::heartImage(16)}));
+                  icoFile({resources::heartImage(32), resources::heartImage(16)}));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;

@@ -11,9 +11,9 @@
 
 #include "app/program.h"
 #include "app/start.h"
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "toolkit/webbrowser.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -23,9 +23,9 @@
 #include <unistd.h>
 
 namespace {
-void obeyLine(Program &program, const QByteArray &command)
+void obeyLine(app::Program &program, const QByteArray &command)
 {
-    BrowserWindow &browser = program.browser();
+    forms::BrowserWindow &browser = program.browser();
     if (command.startsWith("open ")) {
         browser.addressBox()->setFocus();
         typeIntoAddressBox(browser, QString::fromUtf8(command.mid(5)));
@@ -41,7 +41,7 @@ void obeyLine(Program &program, const QByteArray &command)
     }
 }
 
-void obey(Program &program, QSocketNotifier &input, QByteArray &pending)
+void obey(app::Program &program, QSocketNotifier &input, QByteArray &pending)
 {
     char buffer[4096];
     const ssize_t length = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -60,9 +60,9 @@ void obey(Program &program, QSocketNotifier &input, QByteArray &pending)
 
 int main(int argc, char *argv[])
 {
-    return rq::runProgram(
+    return app::runProgram(
         argc, argv,
-        {{}, [](Program &program) {
+        {{}, [](app::Program &program) {
              walkTo(program, State::Store);
 
              QObject::connect(program.browser().container(), &QWidget::windowTitleChanged,

@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 """The program's layers, read from its sources: every quoted include of a folder's files is of
-that folder or of one below it (docs/ARCHITECTURE.md, "Layers"). The build already refuses an
-upward include written from the project root ("forms/introwindow.h" in toolkit/); this also
-catches one written relative to the file ("../forms/introwindow.h").
+that folder or of one below it (docs/ARCHITECTURE.md, "Layers"), and the engine plugin includes
+of the program's headers exactly those it shares. The build already refuses an upward include
+written from the project root ("forms/introwindow.h" in windowkit/); this also catches one
+written relative to the file ("../forms/introwindow.h").
 
 usage: layers.py SOURCE_DIR"""
 
@@ -17,11 +18,17 @@ import sys
 ALLOWED = {
     "quiz": {"quiz"},
     "resources": {"resources"},
-    "toolkit/webengine": {"toolkit/webengine", "toolkit"},
-    "toolkit": {"toolkit"},
-    "forms": {"forms", "toolkit", "quiz", "resources"},
-    "app": {"app", "forms", "toolkit", "quiz", "resources"},
+    "platform": {"platform"},
+    "windowkit": {"windowkit", "platform"},
+    "browser": {"browser", "windowkit", "platform"},
+    "forms": {"forms", "browser", "windowkit", "platform", "quiz", "resources"},
+    "app": {"app", "forms", "browser", "windowkit", "platform", "quiz", "resources"},
+    "plugins/webengine": {"plugins/webengine"},
 }
+# The engine plugin is no layer of the program: of the program's headers it includes exactly
+# these (cmake/layers.cmake, rosequill_shared_headers), which include none of the program's.
+PLUGIN = "plugins/webengine"
+SHARED = {"browser/browserengine.h", "browser/pagetext.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -34,6 +41,10 @@ def layer_of(root, path):
             if best is None or len(folder) > len(best):
                 best = folder
     return best
+
+
+def relative(root, path):
+    return os.path.relpath(path, root)
 
 
 def main(root):
@@ -59,12 +70,18 @@ def main(root):
                         continue  # generated, or not the project's
                     to = layer_of(root, target)
                     checked += 1
-                    if to is not None and to not in ALLOWED[folder]:
-                        faults.append(f"{os.path.relpath(path, root)}: includes \"{included}\" "
+                    shared = relative(root, target) in SHARED
+                    if folder == PLUGIN and shared:
+                        continue
+                    if relative(root, path) in SHARED and to is not None:
+                        faults.append(f"{relative(root, path)}: includes \"{included}\", "
+                                      f"though the engine plugin shares it")
+                    elif to is not None and to not in ALLOWED[folder]:
+                        faults.append(f"{relative(root, path)}: includes \"{included}\" "
                                       f"({to}/), which {folder}/ may not use")
     for fault in faults:
         print(fault)
-    print(f"layers: {checked} includes of the project's files, {len(faults)} of a folder above")
+    print(f"layers: {checked} includes of the project's files, {len(faults)} not allowed")
     return 1 if faults or not checked else 0
 
 

@@ -8,15 +8,15 @@
 #include "support/fixture.h"
 #include "support/shown.h"
 
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
-#include "toolkit/controls.h"
-#include "toolkit/optionbutton.h"
-#include "toolkit/webbrowser.h"
+#include "windowkit/controls.h"
+#include "windowkit/optionbutton.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -95,10 +95,10 @@ private slots:
 
     void windowsAreFramesAndThePictureAnImage()
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QCOMPARE(accessible(w.intro().container())->role(), QAccessible::Window);
         QCOMPARE(nameOf(w.intro().container()), QStringLiteral("Rosequill"));
-        auto *heart = w.intro().client()->findChild<tk::ImageBox *>("Image1");
+        auto *heart = w.intro().client()->findChild<windowkit::ImageBox *>("Image1");
         QCOMPARE(accessible(heart)->role(), QAccessible::Graphic);
         QCOMPARE(nameOf(heart), QStringLiteral("Heart"));
 
@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(workspace->text(QAccessible::Name), QString());
         QVERIFY(m_program->walkTo(State::SecondPage));
         QCOMPARE(workspace->childCount(), 2);
-        for (tk::Window *page : {static_cast<tk::Window *>(&w.firstPage()),
-                                 static_cast<tk::Window *>(&w.secondPage())}) {
+        for (windowkit::Window *page : {static_cast<windowkit::Window *>(&w.firstPage()),
+                                        static_cast<windowkit::Window *>(&w.secondPage())}) {
             QAccessibleInterface *child = accessible(page->container());
             QCOMPARE(child->role(), QAccessible::Window);
             QCOMPARE(child->parent()->object(), w.frame().workspace());
@@ -150,7 +150,7 @@ private slots:
         QFETCH(int, workspaceHeight);
         QFETCH(QPoint, at);
         QFETCH(bool, offscreen);
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::FirstPage));
         QWidget *page = w.firstPage().container();
         QMdiArea *workspace = w.frame().workspace();
@@ -199,9 +199,9 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, caption);
         QFETCH(QString, name);
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         w.browser().setStoreAddress(QString()); // no page: its caption stays empty
-        tk::Window &shown = m_program->window(window);
+        windowkit::Window &shown = m_program->window(window);
         shown.show();
         QWidget *container = shown.container();
         QCOMPARE(container->windowTitle(), caption);
@@ -254,7 +254,7 @@ private slots:
     void answerGroupsAreNamedByTheirQuestion()
     {
         QFETCH(int, page);
-        QuestionPage &p = showPage(page);
+        forms::QuestionPage &p = showPage(page);
         for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
             QCOMPARE(accessible(p.answerGroup(k))->role(), QAccessible::Grouping);
             QCOMPARE(nameOf(p.answerGroup(k)), QString::fromLatin1(quiz::question(page, k).text));
@@ -272,7 +272,7 @@ private slots:
     void anAnsweredQuestionIsOneTabStop()
     {
         QFETCH(int, page);
-        QuestionPage &p = showPage(page);
+        forms::QuestionPage &p = showPage(page);
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         // Row 1 of the first question is focused, not selected; the arrows move without
         // selecting while the question has no answer.
@@ -318,7 +318,7 @@ private slots:
         QFETCH(int, question);
         QFETCH(int, down);
         QFETCH(int, up);
-        QuestionPage &p = showPage(page);
+        forms::QuestionPage &p = showPage(page);
         auto optionInRow = [&](int row) {
             return p.answerButton(quiz::answerInRow(page, question, row).index);
         };
@@ -379,7 +379,7 @@ private slots:
     void theFocusOnAnAnswerIsDrawn()
     {
         QFETCH(int, page);
-        QuestionPage &p = showPage(page);
+        forms::QuestionPage &p = showPage(page);
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         QVERIFY(looksFocused(p.answerButton(0)));
     }
@@ -397,7 +397,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(int, key);
-        QuestionPage &p = showPage(page);
+        forms::QuestionPage &p = showPage(page);
         // Tab reaches the button, the page's last stop, without leaving the page.
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         for (int stop = 0; stop < 20; ++stop) {
@@ -407,13 +407,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.doneButton());
         QTest::keyClick(p.doneButton(), Qt::Key(key));
         QVERIFY(!p.isVisible());
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(page == 1 ? w.secondPage().isVisible() : w.result().isVisible());
     }
 
     void theResultLabelsSayWhatTheyShow()
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         showPage(2);
         QTest::keyClick(w.secondPage().doneButton(), Qt::Key_Return);
         QVERIFY(w.result().isVisible());
@@ -440,7 +440,7 @@ private slots:
 
     void altAGoesToTheAddressBox()
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::Store));
         QVERIFY(waitForActive(w.frame().container()));
         QComboBox *box = w.browser().addressBox();
@@ -458,12 +458,12 @@ private slots:
 
 private:
     // Shows a page as the sequence does, with the frame window active.
-    QuestionPage &showPage(int page)
+    forms::QuestionPage &showPage(int page)
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         if (!m_program->walkTo(page == 1 ? State::FirstPage : State::SecondPage))
             qFatal("the program does not get to page %d", page);
-        QuestionPage &p = page == 1 ? w.firstPage() : w.secondPage();
+        forms::QuestionPage &p = page == 1 ? w.firstPage() : w.secondPage();
         w.frame().container()->activateWindow();
         if (!waitForActive(w.frame().container()))
             qFatal("the frame window does not become active");

@@ -10,10 +10,10 @@
 #include "support/fixture.h"
 #include "support/pageserver.h"
 
+#include "browser/address.h"
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "toolkit/address.h"
-#include "toolkit/webbrowser.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -72,7 +72,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_launcher.asked.clear();
     }
 
@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, address);
-        const QUrl url = tk::typedAddress(typed);
+        const QUrl url = browser::typedAddress(typed);
         QCOMPARE(url.isValid() ? url.toString(QUrl::FullyEncoded) : QString(), address);
     }
 
@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, opens);
         const QString store = m_server.url("/store");
         QStringList captions;
-        BrowserWindow &window = openBrowser(*m_program, store, captions);
+        forms::BrowserWindow &window = openBrowser(*m_program, store, captions);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kStorePage, kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         QWebEnginePage *page = window.webBrowser()->findChild<QWebEngineView *>()->page();
@@ -241,7 +241,7 @@ private slots:
 
 private:
     // Typed in one go, as a paste: replaces what the box held.
-    static void paste(BrowserWindow &window, const QString &text)
+    static void paste(forms::BrowserWindow &window, const QString &text)
     {
         QGuiApplication::clipboard()->setText(text);
         QLineEdit *edit = window.addressBox()->lineEdit();

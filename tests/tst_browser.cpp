@@ -7,12 +7,12 @@
 #include "support/fixture.h"
 #include "support/scriptedbrowser.h"
 
+#include "browser/webbrowser.h"
 #include "forms/addresses.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
 #include "resources/version.h"
-#include "toolkit/webbrowser.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<bool>("polls");
         QTest::addColumn<QStringList>("captions");
 
-        const QString maker = QString::fromUtf8(rq::settings::kMakerUrl);
+        const QString maker = QString::fromUtf8(resources::settings::kMakerUrl);
         QTest::newRow("normal start, busy at the first tick")
             << kStore << true << false << "Store home" << QStringList{kStore} << kStore
             << QStringList{kStore} << true << QStringList{kWorking, "Store home"};
@@ -101,7 +101,7 @@ private slots:
         m_script.busyAfterNavigate = busyAtFirstTick;
         m_script.refuse = refuse;
         m_script.pageName = busyAtFirstTick ? QString() : pageName;
-        BrowserWindow &window = open(store);
+        forms::BrowserWindow &window = open(store);
 
         QCOMPARE(window.startingAddress(), store);
         QCOMPARE(window.caption(), QString()); // nothing stored, nothing shown yet
@@ -142,8 +142,8 @@ private slots:
         QFETCH(QString, store);
         QFETCH(QString, boxText);
         QFETCH(QStringList, navigations);
-        const rq::Addresses run{store, QStringLiteral("https://maker.example/")};
-        QVERIFY(run.maker != rq::builtInAddresses().maker);
+        const forms::Addresses run{store, QStringLiteral("https://maker.example/")};
+        QVERIFY(run.maker != forms::builtInAddresses().maker);
         m_program = std::make_unique<ProgramFixture>(scriptedBrowsers(m_script, m_browser), run);
 
         QVERIFY(m_program->walkTo(State::Intro));
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(label->text(), run.maker);
 
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &window = m_program->program->browser();
+        forms::BrowserWindow &window = m_program->program->browser();
         QCOMPARE(window.startingAddress(), store);
         QCOMPARE(window.addressBox()->currentText(), boxText);
         QCOMPARE(m_browser->navigations, navigations);
@@ -162,7 +162,7 @@ private slots:
     // The browser at the panel's bottom edge: deliberate behaviour browser-below-address-panel.
     void layoutAfterLoad()
     {
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         // Moved, not resized by the load; the resize handler has set its width since.
         QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
         QCOMPARE(window.addressBox()->height(), window.px(315));
@@ -176,7 +176,7 @@ private slots:
 
     void downloadCompleteDuringPolling()
     {
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         m_browser->script.pageName = QStringLiteral("Half there");
         emit m_browser->downloadComplete();
@@ -193,7 +193,7 @@ private slots:
     // the user typed, also once that address has opened under a name of the engine's.
     void aLoadEndingAsTheUserMovesOnLeavesTheBox()
     {
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         m_browser->complete(QStringLiteral("Store home"), kStore);
         QTRY_VERIFY(!window.busyTimer()->isActive());
         QComboBox *box = window.addressBox();
@@ -218,7 +218,7 @@ private slots:
     {
         m_script.busyAfterNavigate = false;
         m_script.pageName = QStringLiteral("Store home");
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QTRY_VERIFY(!window.busyTimer()->isActive());
         m_captions.clear();
 
@@ -277,7 +277,7 @@ private slots:
         QFETCH(int, reports);
 
         m_script.busyAfterNavigate = false;
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QTRY_VERIFY(!window.busyTimer()->isActive());
         m_browser->navigations.clear();
         m_browser->script.refuse = refuse;
@@ -297,12 +297,12 @@ private slots:
         QCOMPARE(items(box), QStringList{kStore}); // typed addresses never join the list
         QCOMPARE(m_program->reports.size(), reports);
         if (reports)
-            QCOMPARE(m_program->reports.first().number(), tk::errors::kMethodFailed);
+            QCOMPARE(m_program->reports.first().number(), windowkit::errors::kMethodFailed);
     }
 
     void altAMovesFocusToTheBox()
     {
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         focus(window.webBrowser());
         QCOMPARE(window.addressLabel()->text(), QStringLiteral("&Address:"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
@@ -325,7 +325,7 @@ private slots:
     {
         QFETCH(QString, before);
         QFETCH(bool, pageFocused);
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         focus(window.addressBox());
         if (before == "enter" || before == "type" || before == "link") {
             m_browser->complete(QStringLiteral("Store home"));
@@ -359,7 +359,7 @@ private slots:
     {
         QFETCH(QString, failing);
         QFETCH(int, reports);
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
         if (failing == "Busy on a tick") {
             m_browser->script.failBusy = true;
@@ -380,9 +380,9 @@ private slots:
 
     void closingTheWindowWhilePolling()
     {
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QTRY_COMPARE(window.caption(), kWorking);
-        QSignalSpy unloaded(&window, &tk::Window::unloaded);
+        QSignalSpy unloaded(&window, &windowkit::Window::unloaded);
         window.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(!window.isLoaded());
@@ -422,16 +422,16 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pluginFile);
         }
-        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({directory.path()}));
+        m_program->browsers().setFactory(browser::pluginBrowserFactory({directory.path()}));
         QStringList told;
-        m_program->run().setEngineFailureReporter(
+        m_program->browsers().setEngineFailureReporter(
             [&told](QWidget *, const QString &text) { told << text; });
         // No message of any kind beyond that, except the headless platform's notes on what it
         // cannot do (and the loader's own on a file it cannot map).
         QTest::failOnWarning(QRegularExpression(
             QStringLiteral("^(?!This plugin does not support|.*failed to map to memory).*")));
 
-        BrowserWindow &window = open(kStore);
+        forms::BrowserWindow &window = open(kStore);
         QVERIFY(window.isVisible());
         QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
         QCOMPARE(items(window.addressBox()), QStringList{kStore});
@@ -455,7 +455,7 @@ private slots:
     {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({empty.path()}));
+        m_program->browsers().setFactory(browser::pluginBrowserFactory({empty.path()}));
         open(kStore);
         QMessageBox *box = nullptr;
         QTRY_VERIFY((box = visibleMessageBox()) != nullptr);
@@ -476,7 +476,10 @@ private:
         return nullptr;
     }
 
-    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
+    forms::BrowserWindow &open(const QString &store)
+    {
+        return openBrowser(*m_program, store, m_captions);
+    }
 
     void focus(QWidget *control)
     {

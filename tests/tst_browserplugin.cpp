@@ -3,9 +3,9 @@
 
 // Where the web engine plugin lives and how the program finds it, in the build tree and in an
 // installed program of another prefix; that only the plugin links the engine; and the sandbox.
-#include "toolkit/browserengine.h"
-#include "toolkit/webbrowser.h"
-#include "toolkit/webengine/sandbox.h"
+#include "browser/browserengine.h"
+#include "browser/webbrowser.h"
+#include "plugins/webengine/sandbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,13 +56,13 @@ private slots:
             bin = prefix.filePath(QStringLiteral("bin"));
             QVERIFY(QFileInfo::exists(QDir(bin).filePath(QStringLiteral("rosequill"))));
         }
-        const QString plugin = pluginIn(tk::webBrowserPluginDirectories(bin));
+        const QString plugin = pluginIn(browser::webBrowserPluginDirectories(bin));
         QVERIFY2(!plugin.isEmpty(), qPrintable(bin));
         if (installed)
             QVERIFY(plugin.startsWith(prefix.path() + "/lib")); // its private library directory
 
         QPluginLoader loader(plugin);
-        QVERIFY2(qobject_cast<tk::BrowserEnginePlugin *>(loader.instance()),
+        QVERIFY2(qobject_cast<browser::BrowserEnginePlugin *>(loader.instance()),
                  qPrintable(loader.errorString()));
     }
 
@@ -102,7 +102,7 @@ private slots:
         QFETCH(uint, user);
         QFETCH(bool, disabled);
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        tk::webengine::disableSandboxForRoot(uid_t(user));
+        webengine::disableSandboxForRoot(uid_t(user));
         QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), disabled);
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     }

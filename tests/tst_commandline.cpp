@@ -16,8 +16,8 @@
 #include <QTest>
 
 namespace {
-const rq::Addresses kBuiltIn{QStringLiteral("https://built.example/store"),
-                             QStringLiteral("https://built.example/")};
+const forms::Addresses kBuiltIn{QStringLiteral("https://built.example/store"),
+                                QStringLiteral("https://built.example/")};
 const QString kStore = QStringLiteral("https://store.example/start");
 const QString kUsageLine = QStringLiteral("Usage: rosequill [options]");
 const QString kStoreRefused = QStringLiteral(
@@ -34,17 +34,17 @@ QByteArray addressLines(const char *lines)
 }
 
 // What a start ends with: -1 and no text where it goes on to open the windows.
-int statusOf(const rq::StartOptions &options)
+int statusOf(const app::StartOptions &options)
 {
     return options.ending ? options.ending->status : -1;
 }
 
-QString outOf(const rq::StartOptions &options)
+QString outOf(const app::StartOptions &options)
 {
     return options.ending ? options.ending->standardOutput : QString();
 }
 
-QString errorOf(const rq::StartOptions &options)
+QString errorOf(const app::StartOptions &options)
 {
     return options.ending ? options.ending->standardError : QString();
 }
@@ -125,7 +125,7 @@ private slots:
         QFETCH(QStringList, files);
         restore("XDG_CONFIG_HOME", home);
         restore("XDG_CONFIG_DIRS", dirs);
-        QCOMPARE(rq::settingsFiles(), files);
+        QCOMPARE(app::settingsFiles(), files);
     }
 
     void addresses_data()
@@ -217,7 +217,7 @@ private slots:
         writeSettings("system1", system1);
         writeSettings("system2", system2);
 
-        const rq::StartOptions options = start(arguments);
+        const app::StartOptions options = start(arguments);
         QCOMPARE(errorOf(options), QString());
         QCOMPARE(outOf(options), QString());
         QVERIFY(!options.ending);
@@ -263,7 +263,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, store);
-        const rq::StartOptions options = start(arguments);
+        const app::StartOptions options = start(arguments);
         QCOMPARE(errorOf(options), QString());
         QVERIFY(!options.ending);
         QCOMPARE(options.addresses.store, store);
@@ -289,7 +289,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, user);
         writeSettings("home", user);
-        const rq::StartOptions options = start(arguments);
+        const app::StartOptions options = start(arguments);
         QCOMPARE(statusOf(options), 0);
         QCOMPARE(outOf(options), QStringLiteral("Rosequill 1.00\n"));
         QCOMPARE(errorOf(options), QString());
@@ -318,7 +318,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, notShown);
         writeSettings("home", user);
-        const rq::StartOptions options = start(arguments);
+        const app::StartOptions options = start(arguments);
         QCOMPARE(statusOf(options), 0);
         QCOMPARE(errorOf(options), QString());
         const QString text = outOf(options);
@@ -430,8 +430,8 @@ private slots:
         writeSettings("system1", system);
         error.replace("%user", settingsFile("home")).replace("%system", settingsFile("system1"));
 
-        const rq::StartOptions options = start(arguments);
-        QCOMPARE(statusOf(options), rq::kUsageExitStatus);
+        const app::StartOptions options = start(arguments);
+        QCOMPARE(statusOf(options), app::kUsageExitStatus);
         QCOMPARE(outOf(options), QString());
         const QStringList lines = errorOf(options).split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), error);
@@ -467,14 +467,14 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        const std::optional<rq::Ending> ending = rq::optionsLeftOver(
-            QStringList{"/usr/games/rosequill"} + arguments, rq::settingsFiles());
+        const std::optional<app::Ending> ending = app::optionsLeftOver(
+            QStringList{"/usr/games/rosequill"} + arguments, app::settingsFiles());
         if (error.isEmpty()) {
             QVERIFY(!ending);
             return;
         }
         QVERIFY(ending);
-        QCOMPARE(ending->status, rq::kUsageExitStatus);
+        QCOMPARE(ending->status, app::kUsageExitStatus);
         QCOMPARE(ending->standardOutput, QString());
         const QStringList lines = ending->standardError.split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), error);
@@ -503,10 +503,10 @@ private slots:
         QFETCH(QString, store);
         QFETCH(QString, maker);
         QFETCH(QString, error);
-        const rq::StartOptions options =
-            rq::startOptions({"rosequill"}, rq::settingsFiles(), {store, maker});
+        const app::StartOptions options =
+            app::startOptions({"rosequill"}, app::settingsFiles(), {store, maker});
         QCOMPARE(errorOf(options), error.isEmpty() ? QString() : error + '\n');
-        QCOMPARE(statusOf(options), error.isEmpty() ? -1 : rq::kUsageExitStatus);
+        QCOMPARE(statusOf(options), error.isEmpty() ? -1 : app::kUsageExitStatus);
         if (error.isEmpty())
             QCOMPARE(options.addresses.store, store);
     }
@@ -635,10 +635,10 @@ private:
         out.write(text);
     }
 
-    static rq::StartOptions start(const QStringList &arguments)
+    static app::StartOptions start(const QStringList &arguments)
     {
-        return rq::startOptions(QStringList{"/usr/games/rosequill"} + arguments,
-                                rq::settingsFiles(), kBuiltIn);
+        return app::startOptions(QStringList{"/usr/games/rosequill"} + arguments,
+                                 app::settingsFiles(), kBuiltIn);
     }
 
     static void restore(const char *name, const QByteArray &value)

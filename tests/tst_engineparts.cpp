@@ -3,10 +3,10 @@
 
 // The browser control's parts that need no engine: when a screen reader hears of a page, how
 // many dialogs a window's pages may show, and which failures get a page of our own.
-#include "toolkit/webengine/dialogallowance.h"
-#include "toolkit/webengine/storagequota.h"
-#include "toolkit/webengine/ownpages.h"
-#include "toolkit/webengine/pageannouncement.h"
+#include "plugins/webengine/dialogallowance.h"
+#include "plugins/webengine/ownpages.h"
+#include "plugins/webengine/pageannouncement.h"
+#include "plugins/webengine/storagequota.h"
 
 #include <QApplication>
 #include <QMap>
@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-using tk::webengine::DialogAllowance;
-using tk::webengine::StorageQuota;
-using tk::webengine::PageAnnouncement;
+using webengine::DialogAllowance;
+using webengine::PageAnnouncement;
+using webengine::StorageQuota;
 
 namespace {
 
@@ -106,7 +106,7 @@ private slots:
         Node *document = parent->add(QAccessible::WebDocument);
         if (content)
             document->add(QAccessible::Paragraph);
-        QCOMPARE(tk::webengine::describedPage(&view), found ? document : nullptr);
+        QCOMPARE(webengine::describedPage(&view), found ? document : nullptr);
     }
 
     // When a screen reader is told that a page has the keyboard: once the engine has described
@@ -302,11 +302,10 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QString, words);
-        const tk::webengine::Failure failure = tk::webengine::loadFailure(code);
-        QCOMPARE(failure == tk::webengine::Failure::None, words.isEmpty());
+        const webengine::Failure failure = webengine::loadFailure(code);
+        QCOMPARE(failure == webengine::Failure::None, words.isEmpty());
         if (!words.isEmpty())
-            QVERIFY(
-                tk::webengine::ownPage(failure, QUrl("http://shop.example/")).html.contains(words));
+            QVERIFY(webengine::ownPage(failure, QUrl("http://shop.example/")).html.contains(words));
     }
 };
 

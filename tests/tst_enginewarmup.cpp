@@ -18,7 +18,7 @@
 #include "forms/introwindow.h"
 #include "forms/resultwindow.h"
 
-#include "toolkit/webbrowser.h"
+#include "browser/webbrowser.h"
 
 #include <QFile>
 #include <QOpenGLContext>
@@ -84,12 +84,12 @@ private slots:
     {
         QVERIFY(m_server.listen());
         m_server.setPage("/store", {200, PageServer::html("Store"), false});
-        m_program->run().setBrowserFactory(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->browsers().setFactory(
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
 
         QVERIFY(m_program->walkTo(State::Result, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(w.result().isVisible());
         // Not while the user was on the pages, nor before the result has been drawn.
         QVERIFY(!mapped(kPlugin));
@@ -123,10 +123,10 @@ private slots:
     {
         QVERIFY(m_server.listen());
         m_server.setPage("/store", {200, PageServer::html("Store"), false});
-        m_program->run().setBrowserFactory(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->browsers().setFactory(
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QVERIFY(m_program->walkTo(State::Result, {1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QTRY_COMPARE_WITH_TIMEOUT(renderers().size(), 1, kEngineWaitMs);
         QTest::qWait(kReadingMs);
         const QList<EngineProcess> readied = engineProcesses();
@@ -151,7 +151,7 @@ private slots:
 
     void nothingForAStandIn()
     {
-        m_program->run().setBrowserFactory(scriptedBrowsers());
+        m_program->browsers().setFactory(scriptedBrowsers());
         QVERIFY(m_program->walkTo(State::Result, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
         PaintWatch result(m_program->program->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);
@@ -166,7 +166,7 @@ private slots:
 
     void openGLReadiedOnceTheIntroIsOnScreen()
     {
-        IntroWindow &intro = m_program->program->intro();
+        forms::IntroWindow &intro = m_program->program->intro();
         intro.load();
         PaintWatch painted(intro.client());
         QVERIFY(!QOpenGLContext::globalShareContext());
@@ -183,8 +183,8 @@ private slots:
 
     void closedWhileReadying()
     {
-        m_program->run().setBrowserFactory(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->browsers().setFactory(
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         QVERIFY(m_program->walkTo(State::Result, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
         PaintWatch result(m_program->program->result().client());
         QTRY_VERIFY_WITH_TIMEOUT(result.painted, kEngineWaitMs);

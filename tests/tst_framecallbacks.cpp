@@ -13,11 +13,11 @@
 #include "support/pageserver.h"
 #include "wayland/framedelay.h"
 
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
 #include "forms/resultwindow.h"
-#include "toolkit/webbrowser.h"
 
 #include <QDeadlineTimer>
 #include <QMessageBox>
@@ -109,7 +109,7 @@ private slots:
     void introHiddenByTakeTheTest()
     {
         m_program->start();
-        IntroWindow &intro = m_program->program->intro();
+        forms::IntroWindow &intro = m_program->program->intro();
         QVERIFY(waitForActive(intro.container()));
         QVERIFY(frameInFlight(intro.container()));
         ProgramFixture::click(intro.takeTestButton());
@@ -121,7 +121,7 @@ private slots:
     void frameClosedByTheUser()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        FrameWindow &frame = m_program->program->frame();
+        forms::FrameWindow &frame = m_program->program->frame();
         QVERIFY(frameInFlight(frame.container()));
         // What the compositor's close request comes to.
         frame.container()->windowHandle()->close();
@@ -133,7 +133,7 @@ private slots:
     {
         // No engine in an empty directory: the browser window says so in a message box.
         QTemporaryDir noEngine;
-        m_program->run().setBrowserFactory(tk::pluginBrowserFactory({noEngine.path()}));
+        m_program->browsers().setFactory(browser::pluginBrowserFactory({noEngine.path()}));
         QVERIFY(m_program->walkTo(State::Store));
         QMessageBox *box = nullptr;
         QTRY_VERIFY((box = openMessageBox()) != nullptr);
@@ -146,7 +146,7 @@ private slots:
 
     void runEndsWithItsWindowsUp()
     {
-        m_program->run().setBrowserFactory(tk::browserFactory([](QWidget *parent) {
+        m_program->browsers().setFactory(browser::browserFactory([](QWidget *parent) {
             return new ScriptedBrowser(parent, {false, false, false, false, {}});
         }));
         QVERIFY(m_program->walkTo(State::Store));
@@ -162,11 +162,11 @@ private slots:
         // Still, once drawn: a window composed through OpenGL waits for the answer to its last
         // frame before it draws the next, and the test's turn must come while that is held.
         server.setPage("/store", {200, PageServer::html("Store", "<h1>Roses</h1>"), false});
-        m_program->run().setBrowserFactory(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+        m_program->browsers().setFactory(
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_program->program->browser().setStoreAddress(server.url("/store"));
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &browser = m_program->program->browser();
+        forms::BrowserWindow &browser = m_program->program->browser();
         QTRY_COMPARE_WITH_TIMEOUT(browser.caption(), QStringLiteral("Store"), kEngineWaitMs);
         QVERIFY(frameInFlight(m_program->program->frame().container()));
         m_program.reset();

@@ -24,7 +24,7 @@
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
-#include "toolkit/optionbutton.h"
+#include "windowkit/optionbutton.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,10 +47,10 @@ int environmentNumber(const char *name, int fallback)
 }
 
 // The selected Option1 indexes of a page that is loaded; nothing for one that is not.
-QList<int> selection(Program &program, const char *name)
+QList<int> selection(app::Program &program, const char *name)
 {
     QList<int> selected;
-    auto *page = qobject_cast<QuestionPage *>(program.peek(QLatin1String(name)));
+    auto *page = qobject_cast<forms::QuestionPage *>(program.peek(QLatin1String(name)));
     if (!page || !page->isLoaded())
         return selected;
     for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
@@ -97,12 +97,12 @@ class HiddenWindows
 {
 public:
     // Notes which windows went from visible to hidden; names one that showed again.
-    QString update(Program &w)
+    QString update(app::Program &w)
     {
         // The windows the program hides as it moves on: those in front before the store.
         for (State state : {State::Intro, State::FirstPage, State::SecondPage, State::Result}) {
             const QString name = QString::fromLatin1(windowAt(state).name);
-            const tk::Window *window = w.peek(name);
+            const windowkit::Window *window = w.peek(name);
             if (!window || !window->isLoaded())
                 continue;
             Seen &seen = m_seen[name];
@@ -133,7 +133,7 @@ class RandomUser
 public:
     RandomUser(ProgramFixture &program, quint32 seed) : m_program(program), m_random(seed)
     {
-        program.run().setBrowserFactory(tk::browserFactory([this](QWidget *parent) {
+        program.browsers().setFactory(browser::browserFactory([this](QWidget *parent) {
             auto *browser = new ScriptedBrowser(parent, {});
             m_browser = browser;
             return browser;
@@ -164,7 +164,7 @@ public:
     // Closes whatever holds the program open: the frame, or the intro window before it.
     QString closeLast()
     {
-        Program &w = *m_program.program;
+        app::Program &w = *m_program.program;
         if (w.peek("MDIForm1") && w.frame().isLoaded()) {
             w.frame().container()->close();
             return QStringLiteral("close the frame");
@@ -189,7 +189,7 @@ private:
 
     QList<QMdiSubWindow *> visibleChildren() const
     {
-        Program &w = *m_program.program;
+        app::Program &w = *m_program.program;
         QList<QMdiSubWindow *> children;
         if (!w.peek("MDIForm1") || !w.frame().isLoaded())
             return children;
@@ -339,7 +339,7 @@ private:
 
     QString resizeFrame()
     {
-        Program &w = *m_program.program;
+        app::Program &w = *m_program.program;
         if (!w.peek("MDIForm1") || !w.frame().isVisible())
             return QStringLiteral("resize: no frame");
         QWidget *frame = w.frame().container();
@@ -446,7 +446,7 @@ private slots:
         const bool printEvents = qEnvironmentVariableIsSet("ROSEQUILL_FUZZ_LOG");
         ProgramFixture program;
         QtMessageRecorder messages;
-        Program &w = *program.program;
+        app::Program &w = *program.program;
         program.start();
         RandomUser user(program, seed);
         HiddenWindows hidden;
@@ -483,7 +483,7 @@ private slots:
     }
 
 private:
-    static QString check(Program &w, ProgramFixture &program, QtMessageRecorder &messages,
+    static QString check(app::Program &w, ProgramFixture &program, QtMessageRecorder &messages,
                          const QList<int> &firstPage, const QList<int> &secondPage, int resultLoads)
     {
         if (!program.reports.isEmpty())

@@ -10,8 +10,8 @@
 
 #include "app/program.h"
 #include "resources/heart.h"
-#include "toolkit/commandbutton.h"
-#include "toolkit/optionbutton.h"
+#include "windowkit/commandbutton.h"
+#include "windowkit/optionbutton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -95,8 +95,9 @@ bool textCutOff(QWidget *control)
     if (area.isEmpty())
         return false;
     auto *label = qobject_cast<QLabel *>(control);
-    const bool wraps = (label && label->wordWrap()) || qobject_cast<tk::OptionButton *>(control) ||
-                       qobject_cast<tk::CommandButton *>(control);
+    const bool wraps = (label && label->wordWrap()) ||
+                       qobject_cast<windowkit::OptionButton *>(control) ||
+                       qobject_cast<windowkit::CommandButton *>(control);
     const QSize size = control->size();
     const bool focused = control->hasFocus();
     control->clearFocus();
@@ -156,7 +157,7 @@ QJsonObject titleBarIcon(QMdiSubWindow *sub)
             {"pure", isPure(image)}};
 }
 
-QJsonObject measureWindow(tk::Window &window)
+QJsonObject measureWindow(windowkit::Window &window)
 {
     QWidget *client = window.client();
     const qreal dpr = client->devicePixelRatioF();
@@ -182,7 +183,7 @@ QJsonObject measureWindow(tk::Window &window)
 
 int measure()
 {
-    Program program;
+    app::Program program;
     prepareChildProgram(program.run());
     // Every window up at once, each where it shows in a run (the frame shows the first page).
     for (const QString &name : windowNames())
@@ -240,7 +241,7 @@ private slots:
         QTest::newRow("font dpi 144") << QStringList{"QT_FONT_DPI=144"} << 1.5;
         QTest::newRow("scale factor 2")
             << QStringList{"QT_SCALE_FACTOR=2", "QT_FONT_DPI=96"} << 2.0;
-        // Without Qt's own scaling the toolkit's twips conversion does the scaling.
+        // Without Qt's own scaling the window runtime's twips conversion does the scaling.
         QTest::newRow("font dpi 144, no Qt scaling")
             << QStringList{"QT_FONT_DPI=144", "QT_ENABLE_HIGHDPI_SCALING=0"} << 1.5;
     }
@@ -327,7 +328,7 @@ private slots:
 
         // The top-level windows hand the window system every size the icon has; each is one of
         // the two images or a whole-pixel enlargement.
-        const QIcon heart = rq::heartIcon();
+        const QIcon heart = resources::heartIcon();
         for (const QSize &size : heart.availableSizes()) {
             const QImage image = heart.pixmap(size, 1.0).toImage();
             QCOMPARE(image.size(), size);

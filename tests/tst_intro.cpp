@@ -8,7 +8,7 @@
 #include "forms/introwindow.h"
 #include "resources/heart.h"
 #include "resources/version.h"
-#include "toolkit/controls.h"
+#include "windowkit/controls.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -53,7 +53,8 @@ private slots:
             << "Brought to you by Hollowbrook - Your Family's Discount Online Superstore." << 9.75
             << false;
         QTest::newRow("Label4") << "Label4" << QRect(2160, 2280, 3375, 255)
-                                << QString::fromUtf8(rq::settings::kMakerUrl) << 9.75 << false;
+                                << QString::fromUtf8(resources::settings::kMakerUrl) << 9.75
+                                << false;
         QTest::newRow("Image1") << "Image1" << QRect(3000, 2640, 1200, 1080) << QString() << 8.25
                                 << false;
     }
@@ -132,11 +133,11 @@ private slots:
 
     void theHeartIsStretchedPixelArt()
     {
-        auto *image = m_client->findChild<tk::ImageBox *>("Image1");
+        auto *image = m_client->findChild<windowkit::ImageBox *>("Image1");
         // The drawn 32-pixel image, not the desktop's traced heart (deliberate behaviour
         // traced-desktop-heart).
         QCOMPARE(image->picture().toImage().convertToFormat(QImage::Format_ARGB32),
-                 rq::heartImage(32).convertToFormat(QImage::Format_ARGB32));
+                 resources::heartImage(32).convertToFormat(QImage::Format_ARGB32));
         QImage shot(image->size(), QImage::Format_ARGB32);
         shot.fill(Qt::white);
         image->render(&shot);

@@ -10,11 +10,11 @@
 #include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "quiz/quiztable.h"
-#include "toolkit/commandbutton.h"
-#include "toolkit/controls.h"
-#include "toolkit/fonts.h"
-#include "toolkit/optionbutton.h"
-#include "toolkit/runtimeerror.h"
+#include "windowkit/commandbutton.h"
+#include "windowkit/controls.h"
+#include "windowkit/fonts.h"
+#include "windowkit/optionbutton.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -80,7 +80,7 @@ class TestPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { tk::registerFontSubstitutes(); }
+    void initTestCase() { windowkit::registerFontSubstitutes(); }
 
     void init()
     {
@@ -109,7 +109,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, caption);
         QFETCH(bool, heart);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         QMdiSubWindow *sub = p.subWindow();
         QCOMPARE(sub->windowTitle(), caption);
         QCOMPARE(sub->minimumSize(), sub->maximumSize());
@@ -132,20 +132,20 @@ private slots:
             const QString client = page == 1 ? "Form2" : "Form3";
             for (int k = 0; k < 5; ++k) {
                 QTest::addRow("page %d Label1(%d)", page, k)
-                    << page << tk::arrayElementName("Label1", k) << client
+                    << page << windowkit::arrayElementName("Label1", k) << client
                     << QRect(d.left, d.labelTops[k], 7575, 495);
                 QTest::addRow("page %d Frame1(%d)", page, k)
-                    << page << tk::arrayElementName("Frame1", k) << client
+                    << page << windowkit::arrayElementName("Frame1", k) << client
                     << QRect(d.left, d.frameTops[k], 7815, 1695);
             }
             for (int index = 0; index < 20; ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
-                    << page << tk::arrayElementName("Option1", index)
-                    << tk::arrayElementName("Frame1", index / 4)
+                    << page << windowkit::arrayElementName("Option1", index)
+                    << windowkit::arrayElementName("Frame1", index / 4)
                     << QRect(120, 120 + 360 * (kRowOfIndex[index] - 1), 7575, 375);
             }
             QTest::addRow("page %d Command1", page)
-                << page << "Command1" << tk::arrayElementName("Frame1", 4) << d.button;
+                << page << "Command1" << windowkit::arrayElementName("Frame1", 4) << d.button;
         }
     }
 
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(client->findChildren<QWidget *>().size(), 31);
         QCOMPARE(client->findChildren<QLabel *>().size(), 5);
         QCOMPARE(client->findChildren<QGroupBox *>().size(), 5);
-        QCOMPARE(client->findChildren<tk::OptionButton *>().size(), 20);
+        QCOMPARE(client->findChildren<windowkit::OptionButton *>().size(), 20);
     }
 
     void textsComeFromTheTable_data() { addPageRows(); }
@@ -180,7 +180,7 @@ private slots:
     void textsComeFromTheTable()
     {
         QFETCH(int, page);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         for (int k = 0; k < 5; ++k) {
             const QString question = QString::fromLatin1(quiz::question(page, k).text);
             QCOMPARE(p.questionLabel(k)->text(), question);
@@ -239,7 +239,7 @@ private slots:
     void coveredPartOfALabelIsHidden()
     {
         // Question 6 runs onto a second line of its label, which the group below covers.
-        QuestionPage &p = open(2);
+        forms::QuestionPage &p = open(2);
         QLabel *label = p.questionLabel(0);
         QVERIFY(label->heightForWidth(label->width()) > label->fontMetrics().lineSpacing());
         const QImage image = p.client()->grab().toImage();
@@ -256,7 +256,7 @@ private slots:
     void firstFocusSelectsNothingAndTabFollowsTheTabIndexes()
     {
         QFETCH(int, page);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         QCOMPARE(selectedAnswers(p), QList<int>());
 
@@ -298,7 +298,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QList<QPoint>, clicks);
         QFETCH(QList<int>, rows);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         for (const QPoint &click : clicks)
             ProgramFixture::click(p.answerButton(indexInRow(click.x(), click.y())));
         QList<int> expected;
@@ -336,7 +336,7 @@ private slots:
         QFETCH(int, question);
         QFETCH(QPoint, twips);
         QFETCH(int, selected);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         QVERIFY(clickAt(p.answerGroup(question), px(twips)));
         QCOMPARE(selectedAnswers(p), QList<int>{selected});
         QVERIFY(p.isVisible()); // the page's button was not hit
@@ -347,7 +347,7 @@ private slots:
     void aClickOnTheButtonChangesNoAnswer()
     {
         QFETCH(int, page);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         ProgramFixture::click(p.answerButton(17)); // row 3 of the last question
         QPushButton *button = p.doneButton();
         QWidget *hit = clickAt(p.answerGroup(4), button->geometry().center());
@@ -376,7 +376,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, index);
         QFETCH(int, lines);
-        tk::OptionButton *option = open(page).answerButton(index);
+        windowkit::OptionButton *option = open(page).answerButton(index);
         const QStringList wrapped = option->captionLines();
         QCOMPARE(wrapped.size(), lines);
         QCOMPARE(wrapped.join(QString()), option->text()); // nothing dropped or cut
@@ -393,7 +393,7 @@ private slots:
 
     void aTwoLineCaptionIsDrawnOnBothLines()
     {
-        tk::OptionButton *longest = open(1).answerButton(7);
+        windowkit::OptionButton *longest = open(1).answerButton(7);
         const QImage image = longest->grab().toImage();
         const QRect area = longest->captionRect();
         const int middle = area.center().y();
@@ -444,7 +444,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QStringList, lines);
-        auto *button = qobject_cast<tk::CommandButton *>(open(page).doneButton());
+        auto *button = qobject_cast<windowkit::CommandButton *>(open(page).doneButton());
         QVERIFY(button);
         QCOMPARE(button->captionLines(), lines);
         for (const QString &line : lines)
@@ -457,7 +457,7 @@ private slots:
     void workspaceScrollsToTheBottomOfAPage()
     {
         QFETCH(int, page);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         QWidget *frame = m_program->program->frame().container();
         frame->showNormal();
         frame->resize(400, 300);
@@ -499,7 +499,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QSize, frameSize);
-        QuestionPage &p = open(page);
+        forms::QuestionPage &p = open(page);
         QMdiArea *workspace = restoredWorkspace(frameSize);
         QWidget *viewport = workspace->viewport();
         QTRY_VERIFY(viewport->height() <= frameSize.height());
@@ -543,7 +543,7 @@ private slots:
     // to comes into view.
     void arrowKeysBringTheNextRowIntoView()
     {
-        QuestionPage &p = open(1);
+        forms::QuestionPage &p = open(1);
         QMdiArea *workspace = restoredWorkspace(QSize(700, 260));
         QWidget *viewport = workspace->viewport();
         QTRY_VERIFY(viewport->height() <= 260);
@@ -577,7 +577,7 @@ private slots:
     // page does not jump under the pointer.
     void aClickScrollsNothing()
     {
-        QuestionPage &p = open(1);
+        forms::QuestionPage &p = open(1);
         QMdiArea *workspace = restoredWorkspace(QSize(700, 260));
         QWidget *viewport = workspace->viewport();
         QTRY_VERIFY(viewport->height() <= 260);
@@ -611,11 +611,11 @@ private slots:
 
     void choicesSurviveHidingThePage()
     {
-        QuestionPage &first = open(1);
+        forms::QuestionPage &first = open(1);
         answerPage(first, {3, 1, 4, 2, 1});
         const QList<int> chosen = selectedAnswers(first);
         QCOMPARE(chosen.size(), 5);
-        QuestionPage &second = open(2);
+        forms::QuestionPage &second = open(2);
         QVERIFY(!first.isVisible());
         QCOMPARE(first.loadCount(), 1);
         QCOMPARE(selectedAnswers(first), chosen);
@@ -632,21 +632,21 @@ private slots:
     void elementsPastTheArraysAreRunTimeErrors()
     {
         QFETCH(int, index);
-        QuestionPage &p = open(1);
+        forms::QuestionPage &p = open(1);
         try {
             p.answerButton(index);
             QFAIL("no run-time error");
-        } catch (const tk::RuntimeError &error) {
+        } catch (const windowkit::RuntimeError &error) {
             QCOMPARE(error.number(), 340);
             QCOMPARE(error.description(),
                      QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         }
-        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, p.questionLabel(index < 0 ? index : 5));
+        QVERIFY_THROWS_EXCEPTION(windowkit::RuntimeError, p.questionLabel(index < 0 ? index : 5));
     }
 
 private:
     // The page, shown as the sequence shows it: the second one once "Next" has been clicked.
-    QuestionPage &open(int page)
+    forms::QuestionPage &open(int page)
     {
         if (page == 2 && !m_program->walkTo(State::SecondPage))
             QTest::qFail("the program does not get to the second page", __FILE__, __LINE__);

@@ -15,11 +15,11 @@
 #include "support/pageserver.h"
 #include "support/enginepage.h"
 
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "toolkit/webbrowser.h"
-#include "toolkit/webengine/memoryceiling.h"
-#include "toolkit/webengine/signoflife.h"
+#include "plugins/webengine/memoryceiling.h"
+#include "plugins/webengine/signoflife.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -193,7 +193,7 @@ private:
     openStore();                                                                                   \
     if (QTest::currentTestFailed())                                                                \
         return;                                                                                    \
-    BrowserWindow &name = *m_window
+    forms::BrowserWindow &name = *m_window
 
 class TestPageSafety : public QObject
 {
@@ -240,7 +240,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
         m_captions.clear();
         m_server.forgetRequests();
         m_server.setPage("/store", {200, page("Store page", {}), false});
@@ -845,7 +845,7 @@ private slots:
     {
         m_server.setPage("/keeping", {200, page("Keeping page", kKeepingScript.arg(0)), false});
         int prompts = 0;
-        BrowserWindow *browser = nullptr;
+        forms::BrowserWindow *browser = nullptr;
         DialogUser user([&](QDialog *) {
             if (++prompts == 1)
                 typeAndEnter(*browser, m_server.url("/other"));
@@ -1477,7 +1477,7 @@ private slots:
     void aRendererHasAMemoryCeiling()
     {
         QFETCH(QString, take);
-        const qint64 ceiling = tk::webengine::rendererMemoryCeiling();
+        const qint64 ceiling = webengine::rendererMemoryCeiling();
         const qint64 ceilingGiB = ceiling >> 30;
         const qint64 enough = 2 * ceilingGiB + 1;
         m_server.setPage(
@@ -1539,11 +1539,11 @@ private slots:
         });
         child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(child.waitForStarted());
-        QVERIFY(tk::webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
+        QVERIFY(webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
         QCOMPARE(dataLimits(child.processId()), std::make_pair(after, after));
         child.kill();
         child.waitForFinished();
-        QVERIFY(!tk::webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
+        QVERIFY(!webengine::holdToMemoryCeiling(child.processId(), qint64(4) << 30));
     }
 
     // A page that builds ten thousand frames holds up the next address no longer than a light
@@ -1593,7 +1593,7 @@ private:
     }
 
     // A real click in the middle of the page, as a user's: it counts as the user's gesture.
-    static void clickPage(BrowserWindow &window)
+    static void clickPage(forms::BrowserWindow &window)
     {
         QWidget *target = view(window)->focusProxy();
         QVERIFY(target);
@@ -1603,7 +1603,7 @@ private:
     // Clicks a page that does nothing on a click until it counts as the user's: a page just
     // loaded may not take input yet, and a click it never saw gives it no right to ask before it
     // goes.
-    static void activatePage(BrowserWindow &window)
+    static void activatePage(forms::BrowserWindow &window)
     {
         for (int attempt = 0; attempt < 20; ++attempt) {
             clickPage(window);
@@ -1617,7 +1617,7 @@ private:
     // Clicks the page until `answered` holds, giving each click its time: a page just loaded may
     // drop a click, and a busy one may act on a click long after it was given, so a click tried
     // again too soon would count twice.
-    static void clickPageUntil(BrowserWindow &window, const std::function<bool()> &answered)
+    static void clickPageUntil(forms::BrowserWindow &window, const std::function<bool()> &answered)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             clickPage(window);
@@ -1638,7 +1638,7 @@ private:
     }
 
     // For a failure's message: the captions so far, the requests, and what the engine says.
-    QString whatHappened(BrowserWindow &window) const
+    QString whatHappened(forms::BrowserWindow &window) const
     {
         QStringList requests;
         for (const QByteArray &head : m_server.requestHeads())
@@ -1692,7 +1692,7 @@ private:
         page->runJavaScript(QStringLiteral("1"),
                             [answered](const QVariant &) { *answered = true; });
         return QTest::qWaitFor([&] { return *answered; },
-                               tk::webengine::SignOfLife::kUnresponsiveAfterMs * 3 / 2);
+                               webengine::SignOfLife::kUnresponsiveAfterMs * 3 / 2);
     }
 
     QString launched() const
@@ -1706,7 +1706,7 @@ private:
     PageServer m_server;
     PageServer m_secureServer;
     QStringList m_captions;
-    BrowserWindow *m_window = nullptr;
+    forms::BrowserWindow *m_window = nullptr;
     std::unique_ptr<ProgramFixture> m_program;
 };
 

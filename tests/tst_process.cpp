@@ -11,7 +11,7 @@
 #include "app/start.h"
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
-#include "toolkit/runtimeerror.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,8 +34,8 @@ int runScenario(int &argc, char **argv, const QString &scenario, bool noisy)
 {
     int boxes = 0;
     QString lastText;
-    rq::ProgramHooks hooks;
-    hooks.prepare = [&](Program &program) {
+    app::ProgramHooks hooks;
+    hooks.prepare = [&](app::Program &program) {
         if (noisy) {
             // As a library of the process would, or the engine: straight to stderr.
             auto *noise = new QTimer(qApp);
@@ -56,21 +56,21 @@ int runScenario(int &argc, char **argv, const QString &scenario, bool noisy)
         });
         user->start(10);
         if (scenario == "fail-tick") {
-            program.run().setBrowserFactory(tk::browserFactory([](QWidget *parent) {
+            program.browsers().setFactory(browser::browserFactory([](QWidget *parent) {
                 ScriptedBrowser::Script script;
                 script.failBusy = true;
                 return new ScriptedBrowser(parent, script);
             }));
         } else if (scenario.startsWith("fail-")) {
             const QString failing = scenario.mid(5);
-            program.loadObserver = [failing](tk::Window &w) {
+            program.loadObserver = [failing](windowkit::Window &w) {
                 if (w.name() == failing)
-                    throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                                           "Object variable not set");
+                    throw windowkit::RuntimeError(windowkit::errors::kObjectVariableNotSet,
+                                                  "Object variable not set");
             };
         }
     };
-    hooks.started = [&](Program &program) {
+    hooks.started = [&](app::Program &program) {
         QTimer::singleShot(50, qApp, [&program, scenario] {
             if (scenario == "close-intro")
                 program.intro().container()->close();
@@ -84,7 +84,7 @@ int runScenario(int &argc, char **argv, const QString &scenario, bool noisy)
         if (scenario == "close-frame")
             QTimer::singleShot(150, qApp, [&program] { program.frame().container()->close(); });
     };
-    const int status = rq::runProgram(argc, argv, hooks);
+    const int status = app::runProgram(argc, argv, hooks);
     std::printf("boxes=%d text=%s\n", boxes, qPrintable(lastText.replace('\n', ' ')));
     return status;
 }

@@ -8,9 +8,9 @@
 
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
-#include "toolkit/controls.h"
-#include "toolkit/fonts.h"
-#include "toolkit/line.h"
+#include "windowkit/controls.h"
+#include "windowkit/fonts.h"
+#include "windowkit/line.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -21,7 +21,7 @@ namespace {
 class ShowRecorder : public QObject
 {
 public:
-    explicit ShowRecorder(ResultWindow &window) : m_window(window) {}
+    explicit ShowRecorder(forms::ResultWindow &window) : m_window(window) {}
     QStringList seen;
 
 protected:
@@ -33,7 +33,7 @@ protected:
     }
 
 private:
-    ResultWindow &m_window;
+    forms::ResultWindow &m_window;
 };
 
 } // namespace
@@ -43,7 +43,7 @@ class TestResult : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { tk::registerFontSubstitutes(); }
+    void initTestCase() { windowkit::registerFontSubstitutes(); }
 
     void init() { m_program = std::make_unique<ProgramFixture>(); }
 
@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QString, rating);
         QVERIFY(m_program->walkTo(State::Result, rows));
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(w.result().isVisible());
         QVERIFY(!w.firstPage().isVisible());
         QVERIFY(!w.secondPage().isVisible());
@@ -85,10 +85,10 @@ private slots:
     {
         QStringList stored;
         std::unique_ptr<ShowRecorder> recorder;
-        m_program->program->loadObserver = [&](tk::Window &window) {
+        m_program->program->loadObserver = [&](windowkit::Window &window) {
             if (window.name() != "Form4")
                 return;
-            auto &result = static_cast<ResultWindow &>(window);
+            auto &result = static_cast<forms::ResultWindow &>(window);
             stored << result.scoreLabel()->text() << result.ratingLabel()->text();
             recorder = std::make_unique<ShowRecorder>(result);
             window.container()->installEventFilter(recorder.get());
@@ -102,7 +102,7 @@ private slots:
 
     void aPageNeverCreatedIsLoadedHiddenAndAddsNothing()
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::FirstPage));
         answerPage(w.firstPage(), {1, 1, 1, 1, 1});
         QCOMPARE(w.peek("Form3"), nullptr);
@@ -119,7 +119,7 @@ private slots:
 
     void aPageClosedByTheUserIsLoadedAfreshAndAddsNothing()
     {
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         QVERIFY(m_program->walkTo(State::SecondPage, {1, 1, 1, 1, 1}));
         answerPage(w.secondPage(), {2, 2, 2, 2, 3});
         w.firstPage().subWindow()->close(); // the only way a page loses its answers
@@ -180,11 +180,11 @@ private slots:
             "You are a Royal Duffus. Give it up and find a hobby."};
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("Label2(%d)", i)
-                << tk::arrayElementName("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25
+                << windowkit::arrayElementName("Label2", i) << QRect(120, tops[i], 495, 375) << 8.25
                 << false << false << QString::fromLatin1(ranges[i]);
             QTest::addRow("Label1(%d)", i)
-                << tk::arrayElementName("Label1", i) << QRect(720, tops[i], 6855, 495) << 8.25
-                << false << false << QString::fromLatin1(descriptions[i]);
+                << windowkit::arrayElementName("Label1", i) << QRect(720, tops[i], 6855, 495)
+                << 8.25 << false << false << QString::fromLatin1(descriptions[i]);
         }
     }
 
@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, overLabel);
         QVERIFY(m_program->walkTo(State::Result));
         QWidget *client = m_program->program->result().client();
-        auto *line = client->findChild<tk::Line *>(name);
+        auto *line = client->findChild<windowkit::Line *>(name);
         QVERIFY(line);
         QCOMPARE(line->from(), QPoint(0, px(y)));
         QCOMPARE(line->to(), px(8280, y));
@@ -294,7 +294,7 @@ private slots:
     void clickingTheClosingNoteDoesNothing()
     {
         QVERIFY(m_program->walkTo(State::Result));
-        ResultWindow &result = m_program->program->result();
+        forms::ResultWindow &result = m_program->program->result();
         QWidget *client = result.client();
         QWidget *hit = clickAt(client, client->findChild<QLabel *>("Label8")->geometry().center());
         QCOMPARE(hit->objectName(), QStringLiteral("Label8"));
@@ -308,7 +308,7 @@ private slots:
         QWidget *client = m_program->program->result().client();
         QStringList ranges;
         for (int i = 0; i < 5; ++i)
-            ranges << client->findChild<QLabel *>(tk::arrayElementName("Label2", i))->text();
+            ranges << client->findChild<QLabel *>(windowkit::arrayElementName("Label2", i))->text();
         QCOMPARE(ranges, QStringList({"30 --", "20-29", "10-19", "1-9", "0"}));
     }
 

@@ -35,7 +35,7 @@ bool showsHeart(const QIcon &icon)
 class ShowHideRecorder : public QObject
 {
 public:
-    void watch(tk::Window &window)
+    void watch(windowkit::Window &window)
     {
         m_names.insert(window.container(), window.name());
         window.container()->installEventFilter(this);
@@ -95,7 +95,7 @@ private slots:
         m_program = std::make_unique<ProgramFixture>();
         m_recorder = std::make_unique<ShowHideRecorder>();
         m_loads.clear();
-        m_program->program->loadObserver = [this](tk::Window &w) {
+        m_program->program->loadObserver = [this](windowkit::Window &w) {
             m_loads << w.name();
             m_recorder->watch(w);
         };
@@ -133,9 +133,9 @@ private slots:
         QFETCH(QStringList, loaded);
 
         QVERIFY(m_program->walkTo(state));
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         for (const QString &name : windowNames()) {
-            tk::Window *window = w.peek(name);
+            windowkit::Window *window = w.peek(name);
             QCOMPARE(window != nullptr, loaded.contains(name)); // created only on first use
             if (!window)
                 continue;
@@ -192,8 +192,8 @@ private slots:
     {
         m_program->start();
         bool holdingPage = false;
-        Program &w = *m_program->program;
-        m_program->program->loadObserver = [&](tk::Window &window) {
+        app::Program &w = *m_program->program;
+        m_program->program->loadObserver = [&](windowkit::Window &window) {
             if (window.name() != "MDIForm1")
                 return;
             auto *probe = new ShowProbe([&] {
@@ -244,7 +244,7 @@ private slots:
         QFETCH(bool, fixed);
         QFETCH(bool, icon);
         QVERIFY(m_program->walkTo(programWindow(name).shown));
-        tk::Window *window = m_program->program->peek(name);
+        windowkit::Window *window = m_program->program->peek(name);
         QVERIFY(window);
         QWidget *container = window->container();
         QCOMPARE(container->windowTitle(), caption);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, name);
         const ProgramWindow &expected = programWindow(name);
         QVERIFY(m_program->walkTo(expected.shown));
-        tk::Window *window = m_program->program->peek(name);
+        windowkit::Window *window = m_program->program->peek(name);
         QWidget *container = window->container();
         if (container->isWindow())
             container->showNormal();
@@ -286,9 +286,9 @@ private slots:
     void failingLoadGivesOneReportAndStopsTheHandler()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        m_program->program->loadObserver = [](tk::Window &w) {
+        m_program->program->loadObserver = [](windowkit::Window &w) {
             if (w.name() == "Form3")
-                throw tk::RuntimeError(tk::errors::kOutOfMemory, "Out of memory");
+                throw windowkit::RuntimeError(windowkit::errors::kOutOfMemory, "Out of memory");
         };
         QVERIFY(!m_program->walkTo(State::SecondPage)); // "Next": showing Form3 fails
         QCOMPARE(m_program->reports.size(), 1);
@@ -308,9 +308,9 @@ private slots:
     void closingAChildUnloadsItAndTheNextUseLoadsAfresh()
     {
         QVERIFY(m_program->walkTo(State::FirstPage));
-        QuestionPage &page = m_program->program->firstPage();
+        forms::QuestionPage &page = m_program->program->firstPage();
         QPointer<QPushButton> button = page.doneButton();
-        QSignalSpy unloaded(&page, &tk::Window::unloaded);
+        QSignalSpy unloaded(&page, &windowkit::Window::unloaded);
         page.subWindow()->close();
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(button.isNull());
@@ -331,7 +331,7 @@ private slots:
         m_program->program->frame().container()->close();
         QTRY_VERIFY(!m_program->program->frame().isLoaded());
         for (const ProgramWindow &window : programWindows()) {
-            tk::Window *child = m_program->program->peek(window.name);
+            windowkit::Window *child = m_program->program->peek(window.name);
             if (window.child && child)
                 QVERIFY2(!child->isLoaded(), window.name);
         }
@@ -360,13 +360,13 @@ private slots:
         QStringList events;
         QStringList children;
         for (const ProgramWindow &known : programWindows()) {
-            tk::Window *window = m_program->program->peek(known.name);
+            windowkit::Window *window = m_program->program->peek(known.name);
             if (!window)
                 continue;
             const QString name = window->name();
             if (known.child)
                 children << name;
-            connect(window, &tk::Window::unloaded, this,
+            connect(window, &windowkit::Window::unloaded, this,
                     [&events, name] { events << "unloaded " + name; });
             connect(window, &QObject::destroyed, this,
                     [&events, name] { events << "destroyed " + name; });

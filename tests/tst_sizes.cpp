@@ -130,11 +130,11 @@ private slots:
     {
         QFETCH(State, state);
         QFETCH(QString, resized);
-        Program &w = *m_program->program;
+        app::Program &w = *m_program->program;
         m_program->start();
         QtMessageRecorder messages;
         QVERIFY(m_program->walkTo(state));
-        tk::Window *child = w.peek(windowAt(state).name);
+        windowkit::Window *child = w.peek(windowAt(state).name);
         QVERIFY(child);
         const QSize childClient = child->client()->size();
         QWidget *frame = w.frame().container();
@@ -150,14 +150,14 @@ private slots:
                 continue;
             apply(window, step);
             const QString at = QString::fromLatin1(step.name);
-            for (const tk::RuntimeError &report : m_program->reports)
+            for (const windowkit::RuntimeError &report : m_program->reports)
                 QFAIL(qPrintable(at + ": " + report.message()));
             const QStringList warnings = messages.take();
             QVERIFY2(warnings.isEmpty(), qPrintable(at + ": " + warnings.join(" | ")));
             const QString bad = badGeometry(frame);
             QVERIFY2(bad.isEmpty(), qPrintable(at + ": " + bad));
             QVERIFY2(child->isLoaded() && child->isVisible(), qPrintable(at));
-            if (child->definition().border == tk::BorderStyle::FixedSingle)
+            if (child->definition().border == windowkit::BorderStyle::FixedSingle)
                 QCOMPARE(child->client()->size(), childClient); // a fixed page keeps its size
             if (child->name() == "frmBrowser")
                 checkBrowserLayout(w.browser(), at);
@@ -186,7 +186,7 @@ private slots:
         QFETCH(bool, minimizedFirst);
         m_program->start();
         QVERIFY(m_program->walkTo(State::Store));
-        tk::Window &window = m_program->window(name);
+        windowkit::Window &window = m_program->window(name);
         QWidget *container = window.container();
         QVERIFY(container->isMaximized());
         QTRY_VERIFY(m_reported.reached(container, Qt::WindowMaximized));
@@ -227,7 +227,7 @@ private:
     }
 
     // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
-    static void checkBrowserLayout(BrowserWindow &window, const QString &at)
+    static void checkBrowserLayout(forms::BrowserWindow &window, const QString &at)
     {
         const QSize client = window.client()->size();
         if (window.container()->isMinimized())

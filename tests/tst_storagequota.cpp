@@ -13,9 +13,9 @@
 #include "support/pageserver.h"
 #include "support/enginepage.h"
 
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
-#include "toolkit/webbrowser.h"
-#include "toolkit/webengine/storagequota.h"
+#include "plugins/webengine/storagequota.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -28,7 +28,7 @@
 
 #include <memory>
 
-using tk::webengine::StorageQuota;
+using webengine::StorageQuota;
 
 namespace {
 constexpr int kMiB = 1 << 20;
@@ -93,7 +93,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<ProgramFixture>(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
     }
 
     void cleanup() { m_program.reset(); }
@@ -117,7 +117,7 @@ private slots:
         openStore();
         if (QTest::currentTestFailed())
             return;
-        BrowserWindow &window = *m_window;
+        forms::BrowserWindow &window = *m_window;
         typeAndEnter(window, site.url("/keeping"));
         QVERIFY(waitForTheEnd(window, site.url("/keeping")));
         const int kept = site.requestCount("/kept");
@@ -150,7 +150,7 @@ private slots:
         openStore();
         if (QTest::currentTestFailed())
             return;
-        BrowserWindow &window = *m_window;
+        forms::BrowserWindow &window = *m_window;
         QUrl address(site.url("/keeping"));
         address.setHost(QStringLiteral("insecure.test"));
         typeAndEnter(window, address.toString());
@@ -175,7 +175,7 @@ private slots:
         openStore();
         if (QTest::currentTestFailed())
             return;
-        BrowserWindow &window = *m_window;
+        forms::BrowserWindow &window = *m_window;
         int kept = 0;
         int origins = 0;
         while (origins * each <= run) {
@@ -289,7 +289,7 @@ private:
 
     // The keeping page at `address` has kept all it meant to, or was refused by the engine: its
     // title says, not the window's caption, which names the page as it has loaded.
-    static bool keepingEnded(BrowserWindow &window, const QString &address)
+    static bool keepingEnded(forms::BrowserWindow &window, const QString &address)
     {
         const QString title = view(window)->title();
         return view(window)->url() == QUrl(address) &&
@@ -298,7 +298,7 @@ private:
 
     // Until the keeping page has ended, or was stopped. QtTest's own waits sleep between their
     // looks, and the engine's work in this process would wait with them.
-    static bool waitForTheEnd(BrowserWindow &window, const QString &address)
+    static bool waitForTheEnd(forms::BrowserWindow &window, const QString &address)
     {
         const auto ended = [&] {
             return window.caption() == kStopped || keepingEnded(window, address);
@@ -317,7 +317,7 @@ private:
 
     PageServer m_store;
     QStringList m_captions;
-    BrowserWindow *m_window = nullptr;
+    forms::BrowserWindow *m_window = nullptr;
     std::unique_ptr<ProgramFixture> m_program;
 };
 

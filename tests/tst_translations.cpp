@@ -10,10 +10,10 @@
 
 #include "app/program.h"
 #include "app/start.h"
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/questionpage.h"
-#include "toolkit/runtimeerror.h"
-#include "toolkit/webbrowser.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,19 +99,19 @@ QStringList mappedCatalogs()
 int runSession(int &argc, char **argv)
 {
     QStringList seen;
-    rq::ProgramHooks hooks;
-    hooks.prepare = [](Program &program) {
-        program.run().setBrowserFactory(
-            tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
+    app::ProgramHooks hooks;
+    hooks.prepare = [](app::Program &program) {
+        program.browsers().setFactory(
+            browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)}));
     };
-    hooks.started = [&seen](Program &program) {
+    hooks.started = [&seen](app::Program &program) {
         QTimer::singleShot(0, qApp, [&seen, &program] {
             if (!walkTo(program, State::Store)) {
                 seen << QStringLiteral("walk=failed");
                 QCoreApplication::exit(2);
                 return;
             }
-            tk::WebBrowser *browser = program.browser().webBrowser();
+            browser::WebBrowser *browser = program.browser().webBrowser();
             const QDeadlineTimer deadline(kEngineWaitMs);
             // Until the caption has followed the load's end too: the window polls for it.
             while ((browser->isBusy() || program.browser().busyTimer()->isActive()) &&
@@ -151,12 +151,12 @@ int runSession(int &argc, char **argv)
             });
             user->start(10);
             program.run().runHandler([] {
-                throw tk::RuntimeError(tk::errors::kObjectVariableNotSet,
-                                       QStringLiteral("Object variable not set"));
+                throw windowkit::RuntimeError(windowkit::errors::kObjectVariableNotSet,
+                                              QStringLiteral("Object variable not set"));
             });
         });
     };
-    const int status = rq::runProgram(argc, argv, hooks);
+    const int status = app::runProgram(argc, argv, hooks);
     for (const QString &line : seen)
         std::printf("%s\n", qPrintable(QString(line).replace('\n', ' ')));
     return status;

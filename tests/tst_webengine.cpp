@@ -9,10 +9,10 @@
 #include "support/pageserver.h"
 
 #include "app/commandline.h"
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
 #include "forms/framewindow.h"
-#include "toolkit/openglsharing.h"
-#include "toolkit/webbrowser.h"
+#include "platform/openglsharing.h"
 
 #include <QBackingStore>
 #include <QComboBox>
@@ -30,9 +30,9 @@
 namespace {
 const QString kWorking = QStringLiteral("Working...");
 
-std::unique_ptr<tk::WebBrowserFactory> engineFactory()
+std::unique_ptr<browser::WebBrowserFactory> engineFactory()
 {
-    return tk::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)});
+    return browser::pluginBrowserFactory({QStringLiteral(ROSEQUILL_PLUGIN_DIR)});
 }
 } // namespace
 
@@ -72,7 +72,7 @@ private slots:
 
     void runsOnTheEngineWithItsSandboxOffOnlyForRoot()
     {
-        tk::WebBrowser *browser = createBrowser();
+        browser::WebBrowser *browser = createBrowser();
         QVERIFY(browser->findChild<QWebEngineView *>()); // the plugin, not the stand-in
         QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
     }
@@ -88,9 +88,9 @@ private slots:
     void refusesWhatIsNoAddress()
     {
         QFETCH(QString, address);
-        tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
-        QVERIFY_THROWS_EXCEPTION(tk::RuntimeError, browser->navigate(address));
+        browser::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &browser::WebBrowser::downloadComplete);
+        QVERIFY_THROWS_EXCEPTION(windowkit::RuntimeError, browser->navigate(address));
         QVERIFY(!browser->isBusy());
         QCOMPARE(browser->locationName(), QString());
         QCOMPARE(completed.size(), 0);
@@ -98,8 +98,8 @@ private slots:
 
     void busyFromNavigateUntilTheLoadEnds()
     {
-        tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &browser::WebBrowser::downloadComplete);
         browser->navigate(m_server.address("/slow")); // typed without a scheme: http
         QVERIFY(browser->isBusy());                   // at once, before the engine has even started
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
@@ -113,8 +113,8 @@ private slots:
 
     void navigatingAgainWhileAPageLoads()
     {
-        tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &browser::WebBrowser::downloadComplete);
         browser->navigate(m_server.url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         browser->navigate(m_server.url("/slow2"));
@@ -145,8 +145,8 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, name);
-        tk::WebBrowser *browser = createBrowser();
-        QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+        browser::WebBrowser *browser = createBrowser();
+        QSignalSpy completed(browser, &browser::WebBrowser::downloadComplete);
         browser->navigate(address);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
         QVERIFY(!browser->isBusy());
@@ -175,9 +175,9 @@ private slots:
         QFETCH(bool, afterAPage);
         QFETCH(QString, address);
         QFETCH(QString, name);
-        tk::WebBrowser *browser = createBrowser();
+        browser::WebBrowser *browser = createBrowser();
         if (afterAPage) {
-            QSignalSpy completed(browser, &tk::WebBrowser::downloadComplete);
+            QSignalSpy completed(browser, &browser::WebBrowser::downloadComplete);
             browser->navigate(m_server.url("/titled"));
             QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEngineWaitMs);
         }
@@ -196,7 +196,7 @@ private slots:
 
     void captionWhileASlowPageLoads()
     {
-        BrowserWindow &window = open(m_server.url("/slow"));
+        forms::BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
         QVERIFY(window.busyTimer()->isActive());
         m_server.release("/slow");
@@ -218,12 +218,12 @@ private slots:
     void opensTheStoreAddressOfTheCommandLine()
     {
         const QString store = m_server.url("/titled");
-        const rq::StartOptions options =
-            rq::startOptions({"rosequill", "--store-address", store}, {}, rq::builtInAddresses());
+        const app::StartOptions options = app::startOptions({"rosequill", "--store-address", store},
+                                                            {}, forms::builtInAddresses());
         QVERIFY(!options.ending);
         m_program = std::make_unique<ProgramFixture>(engineFactory(), options.addresses);
         QVERIFY(m_program->walkTo(State::Store));
-        BrowserWindow &window = m_program->program->browser();
+        forms::BrowserWindow &window = m_program->program->browser();
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/titled"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QCOMPARE(window.addressBox()->currentText(), store);
@@ -245,7 +245,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, caption);
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
 
@@ -267,7 +267,7 @@ private slots:
         // manager to hand the focus back, on Wayland with the compositor alone to give it.
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("needs a window system whose windows the engine's view replaces");
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QWidget *frame = m_program->program->frame().container();
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frame, kEngineWaitMs);
@@ -297,13 +297,13 @@ private slots:
 
         QVERIFY(m_program->walkTo(State::Result));
         QTRY_VERIFY_WITH_TIMEOUT(openGLReady(), kEngineWaitMs);
-        QVERIFY(!tk::composesThroughOpenGL(frame));
+        QVERIFY(!platform::composesThroughOpenGL(frame));
         QCOMPARE(frame->internalWinId(), native);
         QVERIFY(!m_program->program->peek(QStringLiteral("frmBrowser")));
 
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
-        QVERIFY(tk::composesThroughOpenGL(frame));
+        QVERIFY(platform::composesThroughOpenGL(frame));
         QCOMPARE(frame->internalWinId(), native);
     }
 
@@ -329,7 +329,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(frame->isMinimized(), kEngineWaitMs);
         }
         QVERIFY(m_program->walkTo(State::Result));
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         auto *view = window.webBrowser()->findChild<QWebEngineView *>();
         QVERIFY(view);
@@ -342,7 +342,7 @@ private slots:
 
     void altAMovesFocusFromThePageToTheBox()
     {
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Titled page"), kEngineWaitMs);
         QWidget *frame = m_program->program->frame().container();
         frame->activateWindow();
@@ -354,7 +354,7 @@ private slots:
 
     void followingALinkNeverShowsWorking()
     {
-        BrowserWindow &window = open(m_server.url("/linking"));
+        forms::BrowserWindow &window = open(m_server.url("/linking"));
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Linking page"), kEngineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
         m_captions.clear();
@@ -390,7 +390,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(int, width);
         QFETCH(int, height);
-        BrowserWindow &window = open(m_server.url("/titled"));
+        forms::BrowserWindow &window = open(m_server.url("/titled"));
         QMdiSubWindow *sub = window.subWindow();
         QWidget *area = window.client();
         const QSize pixels(window.px(client.width()), window.px(client.height()));
@@ -420,7 +420,7 @@ private slots:
 
     void closingTheFrameMidLoad()
     {
-        BrowserWindow &window = open(m_server.url("/slow"));
+        forms::BrowserWindow &window = open(m_server.url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/slow"), kEngineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.caption(), kWorking, kEngineWaitMs);
         m_program->program->frame().container()->close();
@@ -441,16 +441,19 @@ private slots:
     }
 
 private:
-    tk::WebBrowser *createBrowser()
+    browser::WebBrowser *createBrowser()
     {
         m_host = std::make_unique<QWidget>();
-        tk::WebBrowser *browser = m_program->run().createBrowser(m_host.get());
+        browser::WebBrowser *browser = m_program->browsers().create(m_host.get());
         browser->resize(400, 300);
         m_host->show();
         return browser;
     }
 
-    BrowserWindow &open(const QString &store) { return openBrowser(*m_program, store, m_captions); }
+    forms::BrowserWindow &open(const QString &store)
+    {
+        return openBrowser(*m_program, store, m_captions);
+    }
 
     PageServer m_server;
     std::unique_ptr<ProgramFixture> m_program;

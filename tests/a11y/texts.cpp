@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
-#include "toolkit/controls.h"
+#include "windowkit/controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,12 +40,12 @@ QString kindOf(const QWidget *widget)
         return QStringLiteral("group");
     if (qobject_cast<const QComboBox *>(widget))
         return QStringLiteral("combo box");
-    if (dynamic_cast<const tk::ImageBox *>(widget))
+    if (dynamic_cast<const windowkit::ImageBox *>(widget))
         return QStringLiteral("image");
     return {};
 }
 
-QJsonObject describe(tk::Window &window)
+QJsonObject describe(windowkit::Window &window)
 {
     QJsonArray controls;
     window.load();
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Program program;
+    app::Program program;
     prepareChildProgram(program.run());
 
     QJsonArray described;

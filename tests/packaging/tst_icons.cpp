@@ -5,8 +5,10 @@
 // renderer, and every PNG is that heart rendered at its size (by librsvg, at build time), in the
 // heart's colours; an enlarged bitmap or a stale rendering differs by far more than two
 // renderers' smoothing of the same edges. The Windows icon holds the two drawn images at 4 bits
-// per pixel over the standard 16-colour palette and reads back pixel for pixel.
+// per pixel over the standard 16-colour palette and reads back pixel for pixel. The drawn images
+// themselves, as the program decodes them, are red on transparent with their grey edge.
 #include "resources/heart.h"
+#include "resources/heart.xpm.h"
 
 #include "bytes.h"
 #include "support/qtmessages.h"
@@ -168,7 +170,7 @@ private slots:
             sizes << image.width();
             const QString difference = firstDifference(
                 image.convertToFormat(QImage::Format_ARGB32),
-                rq::heartImage(image.width()).convertToFormat(QImage::Format_ARGB32));
+                resources::heartImage(image.width()).convertToFormat(QImage::Format_ARGB32));
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
         std::sort(sizes.begin(), sizes.end());
@@ -211,6 +213,64 @@ private slots:
             for (int c = 0; c < 16; ++c)
                 QCOMPARE(le32(ico, bmp + 40 + 4 * c), standardPalette[c]);
         }
+    }
+
+    void heartImages_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("16 x 16") << 16;
+        QTest::newRow("32 x 32") << 32;
+    }
+
+    void heartImages()
+    {
+        QFETCH(int, size);
+        const QImage image = resources::heartImage(size);
+        QCOMPARE(image.size(), QSize(size, size));
+        // The program decodes the XPM text itself: it must read it as Qt's XPM reader does.
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
+                 QImage(size == 16 ? heart_16_xpm : heart_32_xpm)
+                     .convertToFormat(QImage::Format_ARGB32));
+        const QRgb red = qRgb(255, 0, 0), grey = qRgb(128, 128, 128);
+        int redCount = 0, greyCount = 0;
+        for (int y = 0; y < size; ++y) {
+            int rightmost = -1;
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                QCOMPARE(qAlpha(pixel), 255); // a 1-bit mask: opaque or transparent
+                const QRgb colour = pixel | 0xff000000;
+                QVERIFY2(colour == red || colour == grey,
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                rightmost = x;
+                redCount += colour == red;
+                greyCount += colour == grey;
+            }
+            for (int x = 0; x < size; ++x) {
+                if ((image.pixel(x, y) | 0xff000000) == grey && qAlpha(image.pixel(x, y)))
+                    QVERIFY2(x == rightmost && x >= size / 2, "grey only on the right outline");
+            }
+            // Every row of the heart ends in its grey edge: the shadow runs down to the point.
+            if (rightmost >= 0)
+                QCOMPARE(image.pixel(rightmost, y) | 0xff000000, grey);
+        }
+        QVERIFY(redCount > size * size / 2); // the heart fills nearly the whole image
+        QVERIFY(greyCount >= size / 2);
+        // Transparent corners, and a point at the bottom centre.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
+        QCOMPARE(qAlpha(image.pixel(size / 2, 0)), 0); // the notch between the lobes
+    }
+
+    void heartIconHoldsBothImages()
+    {
+        const QIcon icon = resources::heartIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
+        QCOMPARE(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                 resources::heartImage(16).convertToFormat(QImage::Format_ARGB32));
     }
 };
 

@@ -12,10 +12,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-BrowserWindow &openBrowser(ProgramFixture &program, const QString &store, QStringList &captions)
+forms::BrowserWindow &openBrowser(ProgramFixture &program, const QString &store,
+                                  QStringList &captions)
 {
     // Filling the slot creates the window without loading it: the load opens this address.
-    BrowserWindow &window = program.program->browser();
+    forms::BrowserWindow &window = program.program->browser();
     window.setStoreAddress(store);
     if (!program.walkTo(State::Store))
         QTest::qFail("the program does not get to the store", __FILE__, __LINE__);
@@ -27,7 +28,7 @@ BrowserWindow &openBrowser(ProgramFixture &program, const QString &store, QStrin
     return window;
 }
 
-void typeIntoAddressBox(BrowserWindow &window, const QString &text)
+void typeIntoAddressBox(forms::BrowserWindow &window, const QString &text)
 {
     QComboBox *box = window.addressBox();
     box->lineEdit()->selectAll();
@@ -35,7 +36,7 @@ void typeIntoAddressBox(BrowserWindow &window, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-void typeAndEnter(BrowserWindow &window, const QString &address)
+void typeAndEnter(forms::BrowserWindow &window, const QString &address)
 {
     window.addressBox()->setFocus();
     typeIntoAddressBox(window, address);

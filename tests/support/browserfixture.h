@@ -17,14 +17,15 @@
 
 // Walks the program to the browser window, which opens a store address of the test's choosing,
 // and records every change of its caption into `captions`. A walk that fails fails the test.
-BrowserWindow &openBrowser(ProgramFixture &program, const QString &store, QStringList &captions);
+forms::BrowserWindow &openBrowser(ProgramFixture &program, const QString &store,
+                                  QStringList &captions);
 
 // Types into the address box as the keyboard does: the keys go to the box, which has the focus
 // (its line edit only gets them from the box). Replaces what the box held.
-void typeIntoAddressBox(BrowserWindow &window, const QString &text);
+void typeIntoAddressBox(forms::BrowserWindow &window, const QString &text);
 
 // Types the address into the box, as above, and presses Enter.
-void typeAndEnter(BrowserWindow &window, const QString &address);
+void typeAndEnter(forms::BrowserWindow &window, const QString &address);
 
 // Chooses an entry of the address box's list as the user does: open the list, pick, Enter.
 void chooseFromList(QComboBox *box, int row);

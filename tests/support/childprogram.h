@@ -4,19 +4,19 @@
 #pragma once
 
 #include "app/identity.h"
-#include "toolkit/fonts.h"
-#include "toolkit/run.h"
+#include "windowkit/fonts.h"
+#include "windowkit/run.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 // For a helper process that loads the windows to report on them: the program's identity and
 // fonts, and a run-time error ends it at once with the report on stderr instead of a message box.
-inline void prepareChildProgram(tk::Run &run)
+inline void prepareChildProgram(windowkit::Run &run)
 {
-    rq::applyIdentity();
-    tk::registerFontSubstitutes();
-    run.setErrorReporter([](const tk::RuntimeError &error) {
+    app::applyIdentity();
+    windowkit::registerFontSubstitutes();
+    run.setErrorReporter([](const windowkit::RuntimeError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         std::exit(1);
     });

@@ -5,8 +5,8 @@
 
 #include "support/enginewait.h"
 
+#include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
-#include "toolkit/webbrowser.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,7 +20,7 @@
 // What the engine tests read of the engine: for them only, which link Qt WebEngine.
 
 // The engine's view in the browser window.
-inline QWebEngineView *view(BrowserWindow &window)
+inline QWebEngineView *view(forms::BrowserWindow &window)
 {
     return window.webBrowser()->findChild<QWebEngineView *>();
 }

@@ -8,18 +8,18 @@
 #include <QApplication>
 #include <QWidget>
 
-ProgramFixture::ProgramFixture(rq::Addresses addresses)
+ProgramFixture::ProgramFixture(forms::Addresses addresses)
     : ProgramFixture(nullptr, std::move(addresses))
 {}
 
-ProgramFixture::ProgramFixture(std::unique_ptr<tk::WebBrowserFactory> browsers,
-                               rq::Addresses addresses)
+ProgramFixture::ProgramFixture(std::unique_ptr<browser::WebBrowserFactory> browsers,
+                               forms::Addresses addresses)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    program = std::make_unique<Program>(std::move(addresses));
+    program = std::make_unique<app::Program>(std::move(addresses));
     program->run().setErrorReporter(
-        [this](const tk::RuntimeError &error) { reports.append(error); });
-    program->run().setBrowserFactory(browsers ? std::move(browsers) : scriptedBrowsers());
+        [this](const windowkit::RuntimeError &error) { reports.append(error); });
+    program->browsers().setFactory(browsers ? std::move(browsers) : scriptedBrowsers());
 }
 
 ProgramFixture::~ProgramFixture() = default;

@@ -7,7 +7,7 @@
 #include "support/windows.h"
 
 #include "app/program.h"
-#include "toolkit/run.h"
+#include "windowkit/run.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,14 +24,14 @@ public:
     // On the run's addresses, as the command line and settings would give them. The browser
     // controls are stand-ins on the default script (scriptedbrowser.h), unless `browsers` makes
     // others: stand-ins of the test's own, or the engine from the build tree.
-    explicit ProgramFixture(rq::Addresses addresses = rq::builtInAddresses());
-    explicit ProgramFixture(std::unique_ptr<tk::WebBrowserFactory> browsers,
-                            rq::Addresses addresses = rq::builtInAddresses());
+    explicit ProgramFixture(forms::Addresses addresses = forms::builtInAddresses());
+    explicit ProgramFixture(std::unique_ptr<browser::WebBrowserFactory> browsers,
+                            forms::Addresses addresses = forms::builtInAddresses());
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture &) = delete;
     ProgramFixture &operator=(const ProgramFixture &) = delete;
 
-    // The toolkit's start: show the intro window, as the start routine does.
+    // The start: show the intro window, as the start routine does.
     void start();
 
     // From wherever the program is (started first, if it is not) on to `state`, answering the
@@ -39,13 +39,14 @@ public:
     bool walkTo(State state, const QList<int> &rows = {});
 
     // The window of that name, its slot filled first if it is empty.
-    tk::Window &window(const QString &name) { return windowNamed(*program, name); }
-    tk::Run &run() { return program->run(); }
+    windowkit::Window &window(const QString &name) { return windowNamed(*program, name); }
+    windowkit::Run &run() { return program->run(); }
+    browser::Browsers &browsers() { return program->browsers(); }
 
     static void click(QAbstractButton *button) { ::click(button); }
 
-    std::unique_ptr<Program> program;
-    QList<tk::RuntimeError> reports;
+    std::unique_ptr<app::Program> program;
+    QList<windowkit::RuntimeError> reports;
 };
 
 // The window, loaded first: its controls are there, unless the load failed.

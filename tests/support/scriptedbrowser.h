@@ -3,21 +3,22 @@
 
 #pragma once
 
-#include "toolkit/runtimeerror.h"
-#include "toolkit/webbrowser.h"
+#include "browser/webbrowser.h"
+#include "windowkit/runtimeerror.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
-inline tk::RuntimeError scriptedFailure()
+inline windowkit::RuntimeError scriptedFailure()
 {
-    return tk::RuntimeError(tk::errors::kMethodFailed, QStringLiteral("scripted failure"));
+    return windowkit::RuntimeError(windowkit::errors::kMethodFailed,
+                                   QStringLiteral("scripted failure"));
 }
 
 // A browser control that does what the test says.
-class ScriptedBrowser final : public tk::WebBrowser
+class ScriptedBrowser final : public browser::WebBrowser
 {
 public:
     struct Script
@@ -29,7 +30,8 @@ public:
         QString pageName;
     };
 
-    ScriptedBrowser(QWidget *parent, const Script &script) : tk::WebBrowser(parent), script(script)
+    ScriptedBrowser(QWidget *parent, const Script &script)
+        : browser::WebBrowser(parent), script(script)
     {
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -73,10 +75,10 @@ public:
 
 // Browser controls that follow `script` as it stands when each is made; the last one made is
 // in `made`.
-inline std::unique_ptr<tk::WebBrowserFactory>
+inline std::unique_ptr<browser::WebBrowserFactory>
 scriptedBrowsers(const ScriptedBrowser::Script &script, QPointer<ScriptedBrowser> &made)
 {
-    return tk::browserFactory([&script, &made](QWidget *parent) {
+    return browser::browserFactory([&script, &made](QWidget *parent) {
         auto *browser = new ScriptedBrowser(parent, script);
         made = browser;
         return browser;
@@ -84,7 +86,7 @@ scriptedBrowsers(const ScriptedBrowser::Script &script, QPointer<ScriptedBrowser
 }
 
 // Browser controls on the default script.
-inline std::unique_ptr<tk::WebBrowserFactory> scriptedBrowsers()
+inline std::unique_ptr<browser::WebBrowserFactory> scriptedBrowsers()
 {
-    return tk::browserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
+    return browser::browserFactory([](QWidget *parent) { return new ScriptedBrowser(parent, {}); });
 }

@@ -10,7 +10,7 @@
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
 #include "quiz/quiztable.h"
-#include "toolkit/optionbutton.h"
+#include "windowkit/optionbutton.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -29,7 +29,7 @@ QWidget *clickAt(QWidget *window, const QPoint &pos)
     return target;
 }
 
-void answerPage(QuestionPage &page, const QList<int> &rows)
+void answerPage(forms::QuestionPage &page, const QList<int> &rows)
 {
     for (int question = 0; question < quiz::kQuestionsPerPage; ++question) {
         if (const int row = rows.value(question))
@@ -37,7 +37,7 @@ void answerPage(QuestionPage &page, const QList<int> &rows)
     }
 }
 
-QList<int> selectedAnswers(QuestionPage &page)
+QList<int> selectedAnswers(forms::QuestionPage &page)
 {
     QList<int> selected;
     for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
@@ -47,18 +47,18 @@ QList<int> selectedAnswers(QuestionPage &page)
     return selected;
 }
 
-std::optional<State> currentState(Program &program)
+std::optional<State> currentState(app::Program &program)
 {
     for (State state :
          {State::Store, State::Result, State::SecondPage, State::FirstPage, State::Intro}) {
-        const tk::Window *window = program.peek(QString::fromLatin1(windowAt(state).name));
+        const windowkit::Window *window = program.peek(QString::fromLatin1(windowAt(state).name));
         if (window && window->isVisible())
             return state;
     }
     return std::nullopt;
 }
 
-bool stepOn(Program &program, const QList<int> &rows)
+bool stepOn(app::Program &program, const QList<int> &rows)
 {
     const std::optional<State> state = currentState(program);
     if (!state)
@@ -84,7 +84,7 @@ bool stepOn(Program &program, const QList<int> &rows)
     return false;
 }
 
-bool walkTo(Program &program, State state, const QList<int> &rows)
+bool walkTo(app::Program &program, State state, const QList<int> &rows)
 {
     for (std::optional<State> now = currentState(program); now != state;) {
         if (!now || *now > state || !stepOn(program, rows))

@@ -15,8 +15,12 @@
 class QAbstractButton;
 class QPoint;
 class QWidget;
+namespace forms {
 class QuestionPage;
+}
+namespace app {
 class Program;
+}
 
 // A mouse click in the middle of a button, as the user gives one. Nothing for a null button.
 void click(QAbstractButton *button);
@@ -26,18 +30,18 @@ void click(QAbstractButton *button);
 QWidget *clickAt(QWidget *window, const QPoint &pos);
 
 // Clicks one answer per question of a page by row.
-void answerPage(QuestionPage &page, const QList<int> &rows);
+void answerPage(forms::QuestionPage &page, const QList<int> &rows);
 
 // The Option1 indexes selected on a page.
-QList<int> selectedAnswers(QuestionPage &page);
+QList<int> selectedAnswers(forms::QuestionPage &page);
 
 // The state whose window is in front, or none where no window of the run shows.
-std::optional<State> currentState(Program &program);
+std::optional<State> currentState(app::Program &program);
 
 // Answers the page in front by `rows` and clicks the button that leads on; false where there is
 // no such button (the store, or nothing shown).
-bool stepOn(Program &program, const QList<int> &rows = {});
+bool stepOn(app::Program &program, const QList<int> &rows = {});
 
 // Steps on until the program is in `state`; false where a step leads nowhere (a failing step, or
 // a state that lies behind).
-bool walkTo(Program &program, State state, const QList<int> &rows = {});
+bool walkTo(app::Program &program, State state, const QList<int> &rows = {});

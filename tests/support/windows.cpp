@@ -65,7 +65,7 @@ QString stateName(State state)
     return QString::fromLatin1(names[int(state)]);
 }
 
-tk::Window &windowNamed(Program &program, const QString &name)
+windowkit::Window &windowNamed(app::Program &program, const QString &name)
 {
     return program.window(programWindow(name).id);
 }

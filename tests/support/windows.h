@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
 class Program;
+}
 namespace tk {
 class Window;
 }
@@ -53,4 +55,4 @@ const ProgramWindow &windowAt(State state);
 QString stateName(State state);
 
 // The window of that name, its slot filled first if it is empty.
-tk::Window &windowNamed(Program &program, const QString &name);
+windowkit::Window &windowNamed(app::Program &program, const QString &name);

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Rosequill developers
+// SPDX-License-Identifier: MIT
+
+#include "warmpage.h"
+
+#include "dialogallowance.h"
+#include "guardedpage.h"
+
+#include <QUrl>
+
+namespace webengine {
+
+WarmPage::WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &))
+    : m_allowance(std::make_shared<DialogAllowance>()),
+      m_page(new GuardedPage(profile, isOpenable, m_allowance, this))
+{
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_loaded = true; });
+    m_page->load(QUrl(QStringLiteral("about:blank")));
+}
+
+WarmPage::~WarmPage() = default;
+
+WarmPage::Taken WarmPage::take()
+{
+    if (!m_page || !m_loaded) {
+        delete m_page;
+        return {};
+    }
+    GuardedPage *page = m_page;
+    m_page = nullptr;
+    disconnect(page, nullptr, this, nullptr);
+    page->setParent(nullptr);
+    return {page, m_allowance};
+}
+
+} // namespace webengine
