@@ -11,7 +11,6 @@ namespace forms {
 AddressBox::AddressBox(QWidget *parent, const QString &text) : m_box(new QComboBox(parent))
 {
     setParent(m_box);
-    m_box->setObjectName(QStringLiteral("cboAddress"));
     m_box->setEditable(true);
     // Enter opens the text exactly as typed: see ARCHITECTURE.md, deliberate behaviour
     // address-box-watched.

@@ -10,9 +10,9 @@ class QWidget;
 
 namespace forms {
 
-// The browser window's address box (`cboAddress`): an editable list of addresses whose typed
-// text never joins the list and is never completed from it, and that tells of every key typing
-// a character into it. Lives as long as its box.
+// The browser window's address box (`cboAddress`, named and placed by the window): an editable
+// list of addresses whose typed text never joins the list and is never completed from it, and
+// that tells of every key typing a character into it. Lives as long as its box.
 class AddressBox final : public QObject
 {
     Q_OBJECT

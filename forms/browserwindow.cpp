@@ -23,6 +23,19 @@
 namespace forms {
 
 namespace {
+// In the tab order of the window: the browser, the label, the box, the panel. The browser starts
+// at the panel's bottom edge, not at its defined Top of 1215 (deliberate behaviour
+// browser-below-address-panel); the resize handler sizes it and the box to the client area.
+const windowkit::ControlDefinition kWebBrowser{"brwWebBrowser", {45, 675, 10680, 6240}};
+const windowkit::ControlDefinition kAddressLabel{
+    "lblAddress", {45, 60, 3075, 255}, nullptr, "&Address:"};
+// Holds the maker's address until the load puts the store's there.
+const windowkit::ControlDefinition kAddressBox{"cboAddress", {45, 300, 3795, 315}};
+// Along the top edge of the window, whatever its width.
+const windowkit::ControlDefinition kAddressPanel{"picAddress", {0, 0, 10860, 675}};
+// `timTimer`, the busy poll: stored off (deliberate behaviour busy-poll-caption).
+constexpr int kBusyPollMs = 5;
+
 constexpr QChar kEnter = u'\r';
 constexpr QChar kEscape = u'\x1b';
 
@@ -42,23 +55,17 @@ BrowserWindow::BrowserWindow(windowkit::WindowHost &host, browser::Browsers &bro
 void BrowserWindow::createControls(QWidget *client)
 {
     m_webBrowser = m_browsers.create(client);
-    m_webBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
-    // At the panel's bottom edge: see ARCHITECTURE.md, deliberate behaviour
-    // browser-below-address-panel.
-    windowkit::placeTwips(*this, m_webBrowser, 45, 675, 10680, 6240);
+    m_webBrowser->setObjectName(QString::fromLatin1(kWebBrowser.name));
+    windowkit::placeTwips(*this, m_webBrowser, kWebBrowser.twips);
     connect(m_webBrowser, &browser::WebBrowser::downloadComplete, this,
             guarded([this] { brwWebBrowser_DownloadComplete(); }));
 
-    m_addressPanel =
-        windowkit::createTopAlignedPanel(client, QStringLiteral("picAddress"), px(675));
-
-    m_addressLabel = windowkit::createLabel(m_addressPanel, QStringLiteral("lblAddress"),
-                                            QStringLiteral("&Address:"));
-    windowkit::placeTwips(*this, m_addressLabel, 45, 60, 3075, 255);
-
+    m_addressPanel = windowkit::createTopAlignedPanel(*this, client, kAddressPanel);
+    m_addressLabel = windowkit::createLabel(*this, m_addressPanel, kAddressLabel);
     auto *address = new AddressBox(m_addressPanel, m_makerAddress);
     m_addressBox = address->comboBox();
-    windowkit::placeTwips(*this, m_addressBox, 45, 300, 3795, 315);
+    m_addressBox->setObjectName(QString::fromLatin1(kAddressBox.name));
+    windowkit::placeTwips(*this, m_addressBox, kAddressBox.twips);
     windowkit::labelFor(m_addressLabel, m_addressBox);
     connect(m_addressBox, &QComboBox::activated, this, guarded([this] { cboAddress_Click(); }));
     connect(address, &AddressBox::keyPress, this,
@@ -66,7 +73,7 @@ void BrowserWindow::createControls(QWidget *client)
 
     m_busyTimer = new QTimer(client);
     m_busyTimer->setObjectName(QStringLiteral("timTimer"));
-    m_busyTimer->setInterval(5); // the busy poll (deliberate behaviour busy-poll-caption)
+    m_busyTimer->setInterval(kBusyPollMs);
     connect(m_busyTimer, &QTimer::timeout, this, guarded([this] { timTimer_Timer(); }));
 
     QWidget::setTabOrder(m_webBrowser, m_addressBox);

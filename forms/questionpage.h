@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "quiz/quiztable.h"
 #include "windowkit/optionbutton.h"
 #include "windowkit/window.h"
 
@@ -12,13 +11,13 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <array>
+#include <vector>
 
 namespace forms {
 
-// A question page (`Form2` for page 1, `Form3` for page 2): five questions, each a label above
-// a group of four answers, and the page's button in the last group, all built from the quiz
-// table for its page.
+// A question page (`Form2` for page 1, `Form3` for page 2): the quiz table's questions of its
+// page, each a label above a group of its answers, and the page's button in the last group,
+// placed as the page's definition (questionpage.cpp) places them.
 class QuestionPage final : public windowkit::Window
 {
     Q_OBJECT
@@ -28,8 +27,8 @@ public:
 
     int page() const { return m_page; }
 
-    // The controls, null while the page is not loaded; an index past its array is run-time
-    // error 340.
+    // The controls, null while the page is not loaded; an index past its array (the quiz table's
+    // questions and answers of the page) is run-time error 340.
     windowkit::OptionButton *answerButton(int index) const; // `Option1(index)`
     QLabel *questionLabel(int index) const;          // `Label1(index)`
     QGroupBox *answerGroup(int index) const;         // `Frame1(index)`
@@ -51,9 +50,10 @@ protected:
 
 private:
     const int m_page;
-    std::array<QPointer<QLabel>, quiz::kQuestionsPerPage> m_questionLabels;
-    std::array<QPointer<QGroupBox>, quiz::kQuestionsPerPage> m_answerGroups;
-    std::array<QPointer<windowkit::OptionButton>, quiz::kAnswersPerPage> m_answerButtons;
+    // Sized by the quiz table, null while the page is not loaded.
+    std::vector<QPointer<QLabel>> m_questionLabels;
+    std::vector<QPointer<QGroupBox>> m_answerGroups;
+    std::vector<QPointer<windowkit::OptionButton>> m_answerButtons;
     QPointer<QPushButton> m_doneButton;
 };
 

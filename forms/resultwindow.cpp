@@ -11,6 +11,10 @@
 #include "windowkit/accessibility.h"
 #include "windowkit/controls.h"
 
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
 namespace forms {
 
 namespace {
@@ -39,14 +43,18 @@ const windowkit::ControlDefinition kClosingNote{
 const windowkit::ControlDefinition kHelp{
     "Command1", {2520, 5640, 3015, 735}, &kNoteFont, "Emergency Valentine Help"};
 
-// The legend's two labels of a band, `Label1` (its description) and `Label2` (its range).
+// The legend: a row a score band of the quiz table, by its index, at this Top; the row's two
+// labels, `Label2` (the band's range) and `Label1` (its description), at the row's Top.
+constexpr int kLegendRowTops[] = {840, 1680, 2400, 3000, 3600};
+constexpr QRect kRangeLabel{120, 0, 495, 375};
+constexpr QRect kDescriptionLabel{720, 0, 6855, 495};
+
 windowkit::ControlDefinition legendLabel(const char *name, const QRect &place,
-                                         const quiz::LegendBand &band, const char *caption)
+                                         const quiz::Band &band, const char *caption)
 {
-    return {name,
-            {place.x(), band.top, place.width(), place.height()},
-            &kSmallFont,
-            caption,
+    if (band.index < 0 || std::size_t(band.index) >= std::size(kLegendRowTops))
+        throw std::out_of_range("no legend row for band " + std::to_string(band.index));
+    return {name, place.translated(0, kLegendRowTops[band.index]), &kSmallFont, caption,
             band.index};
 }
 } // namespace
@@ -60,11 +68,10 @@ ResultWindow::ResultWindow(windowkit::WindowHost &host, QuestionPages &pages,
 void ResultWindow::createControls(QWidget *client)
 {
     // The legend first, `Label1` behind `Label2`, row 0 at the back.
-    for (const quiz::LegendBand &band : quiz::legend()) {
-        windowkit::createLabel(
-            *this, client, legendLabel("Label1", quiz::kDescriptionLabel, band, band.description));
+    for (const quiz::Band &band : quiz::bands()) {
         windowkit::createLabel(*this, client,
-                               legendLabel("Label2", quiz::kRangeLabel, band, band.range));
+                               legendLabel("Label1", kDescriptionLabel, band, band.description));
+        windowkit::createLabel(*this, client, legendLabel("Label2", kRangeLabel, band, band.range));
     }
     windowkit::createLine(*this, client, kLegendBottom);
     windowkit::createLine(*this, client, kLegendTop);

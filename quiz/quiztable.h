@@ -3,23 +3,19 @@
 
 #pragma once
 
-#include <QRect>
+#include <cstddef>
+#include <vector>
 
-#include <array>
-
-// The quiz content: both pages' questions and answers with their points and places, and the
-// legend of the score bands. The pages and the result window are built from these tables.
+// The quiz content: the questions of each page, their answers with their points, and the score
+// bands with the rating each gives. Everything else follows from these tables: how many pages,
+// questions and answers there are, the order the scoring reads the answers in, the totals that
+// can occur. Where the windows place them is the windows' own (forms/).
 namespace quiz {
-
-inline constexpr int kPages = 2;
-inline constexpr int kQuestionsPerPage = 5;
-inline constexpr int kRowsPerQuestion = 4;
-inline constexpr int kAnswersPerPage = kQuestionsPerPage * kRowsPerQuestion;
 
 struct Question
 {
     int page;       // 1 or 2
-    int number;     // 1 to 10, as the text starts
+    int number;     // counted over both pages, as the text starts
     int labelIndex; // Label1 and Frame1 index on its page
     const char *text;
 };
@@ -27,39 +23,12 @@ struct Question
 struct Answer
 {
     int page;
-    int question; // 1 to 10
+    int question; // the question's number
     int index;    // Option1 index on its page
-    int row;      // 1 (top) to 4 (bottom) inside its group
+    int row;      // 1 (top) to the last inside its group
     int points;
-    int tabIndex;
     const char *caption;
 };
-
-// What differs between the two pages; the rest of the layout is shared (below).
-struct PageLayout
-{
-    int page;
-    int left; // of every label and group
-    std::array<int, kQuestionsPerPage> labelTop;
-    std::array<int, kQuestionsPerPage> frameTop;
-    std::array<int, kQuestionsPerPage> labelTabIndex;
-    std::array<int, kQuestionsPerPage> frameTabIndex;
-    const char *buttonCaption;
-    QRect button; // in twips, inside the last group
-    int buttonTabIndex;
-};
-
-inline constexpr int kLabelWidth = 7575;
-inline constexpr int kLabelHeight = 495;
-inline constexpr int kFrameWidth = 7815;
-inline constexpr int kFrameHeight = 1695;
-
-// An answer's row inside its group, in twips; consecutive rows overlap by 15 twips
-// (ARCHITECTURE.md, deliberate behaviour overlapping-rows).
-constexpr QRect answerRect(int row)
-{
-    return {120, 120 + 360 * (row - 1), 7575, 375};
-}
 
 // A rating test of the result window: either x = low, or low < x < high.
 struct RatingTest
@@ -74,29 +43,45 @@ struct RatingTest
     double high;
 };
 
-// One row of the result window's legend and the rating its band gives.
-struct LegendBand
+// A score band: a row of the result window's legend, and the rating its test gives.
+struct Band
 {
-    int index; // Label2 and Label1 index
-    int top;
+    int index;               // Label2 and Label1 index
     const char *range;       // Label2
     const char *description; // Label1
-    int descriptionTabIndex;
-    int rangeTabIndex;
     RatingTest test;
     const char *rating;
 };
 
-// In twips; their top is the band's.
-inline constexpr QRect kRangeLabel{120, 0, 495, 375};
-inline constexpr QRect kDescriptionLabel{720, 0, 6855, 495};
+// The rows of a table, in order.
+template <typename Row> class Table
+{
+public:
+    template <std::size_t N> constexpr Table(const Row (&rows)[N]) : m_rows(rows), m_size(N) {}
+    constexpr const Row *begin() const { return m_rows; }
+    constexpr const Row *end() const { return m_rows + m_size; }
+    constexpr std::size_t size() const { return m_size; }
+    constexpr const Row &operator[](std::size_t i) const { return m_rows[i]; }
 
-const std::array<Question, kPages * kQuestionsPerPage> &questions();
-const std::array<Answer, kPages * kAnswersPerPage> &answers();
-const std::array<LegendBand, 5> &legend();
+private:
+    const Row *m_rows;
+    std::size_t m_size;
+};
+
+Table<Question> questions();
+Table<Answer> answers();
+Table<Band> bands();
+
+// The shape of the quiz, as the tables have it.
+int pageCount();
+// Questions on a page: Label1 and Frame1 indexes 0 to this less one.
+int questionCount(int page);
+// Answers on a page: Option1 indexes 0 to this less one.
+int answerCount(int page);
+// Answers of the question with that Label1 index: rows 1 to this.
+int rowCount(int page, int labelIndex);
 
 // Throw std::out_of_range for a page, index or row that does not exist.
-const PageLayout &pageLayout(int page);
 const Question &question(int page, int labelIndex);
 const Answer &answer(int page, int index);
 const Answer &answerInRow(int page, int labelIndex, int row);

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace quiz {
 
@@ -21,21 +22,16 @@ Variant operator+(const Variant &a, const Variant &b)
     return Variant(qint16(sum));
 }
 
-const std::array<int, kAnswersPerPage> &scoringOrder(int page)
+std::vector<int> scoringOrder(int page)
 {
-    static const auto orders = [] {
-        std::array<std::array<int, kAnswersPerPage>, kPages> result{};
-        for (int p = 1; p <= kPages; ++p) {
-            int next = 0;
-            for (int labelIndex = 0; labelIndex < kQuestionsPerPage; ++labelIndex) {
-                for (int row = 1; row <= kRowsPerQuestion; ++row)
-                    result[p - 1][next++] = answerInRow(p, labelIndex, row).index;
-            }
-        }
-        return result;
-    }();
-    pageLayout(page); // throws for a page that does not exist
-    return orders[page - 1];
+    if (page < 1 || page > pageCount())
+        throw std::out_of_range("no page " + std::to_string(page));
+    std::vector<int> order;
+    for (int labelIndex = 0; labelIndex < questionCount(page); ++labelIndex) {
+        for (int row = 1; row <= rowCount(page, labelIndex); ++row)
+            order.push_back(answerInRow(page, labelIndex, row).index);
+    }
+    return order;
 }
 
 Variant pageSubtotal(int page, const std::function<bool(int index)> &isSelected)
@@ -69,7 +65,7 @@ bool passes(const RatingTest &test, const std::function<double()> &readScore)
 void runRatingTests(const std::function<double()> &readScore,
                     const std::function<void(const QString &rating)> &setRating)
 {
-    for (const LegendBand &band : legend()) {
+    for (const Band &band : bands()) {
         if (passes(band.test, readScore))
             setRating(QString::fromLatin1(band.rating));
     }

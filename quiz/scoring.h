@@ -8,9 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The scoring rules of the result window. The caller reads the answer buttons and the score
 // label; these functions only decide.
@@ -39,7 +39,8 @@ private:
 };
 
 // The order in which a page's answer buttons are read: question by question, top row first.
-const std::array<int, kAnswersPerPage> &scoringOrder(int page);
+// Throws std::out_of_range for a page that does not exist.
+std::vector<int> scoringOrder(int page);
 
 // The points of the selected answers of one page, asking isSelected once per button in scoring
 // order. Empty while no button is selected.
@@ -52,7 +53,7 @@ std::optional<double> textToDouble(const QString &text);
 // it twice and evaluates both sides.
 bool passes(const RatingTest &test, const std::function<double()> &readScore);
 
-// Runs the five rating tests in the legend's order, each on its own: every test that holds sets
+// Runs the bands' rating tests in the legend's order, each on its own: every test that holds sets
 // its rating, so a later one would overwrite an earlier one (ARCHITECTURE.md, deliberate
 // behaviour rating-from-score-label).
 void runRatingTests(const std::function<double()> &readScore,

@@ -6,6 +6,7 @@
 // keys press and select, and that the focus is always drawn.
 #include "support/answersets.h"
 #include "support/fixture.h"
+#include "support/quizshape.h"
 #include "support/shown.h"
 
 #include "browser/webbrowser.h"
@@ -255,12 +256,12 @@ private slots:
     {
         QFETCH(int, page);
         forms::QuestionPage &p = showPage(page);
-        for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
+        for (int k = 0; k < shape::questionsOn(page); ++k) {
             QCOMPARE(accessible(p.answerGroup(k))->role(), QAccessible::Grouping);
             QCOMPARE(nameOf(p.answerGroup(k)), QString::fromLatin1(quiz::question(page, k).text));
             // The answers are the group's children: a screen reader reads them as its options.
             QAccessibleInterface *group = accessible(p.answerGroup(k));
-            for (int row = 1; row <= quiz::kRowsPerQuestion; ++row) {
+            for (int row = 1; row <= shape::rowsOf(page, k); ++row) {
                 QWidget *option = p.answerButton(quiz::answerInRow(page, k, row).index);
                 QCOMPARE(accessible(option)->parent()->object(), group->object());
             }
@@ -322,27 +323,28 @@ private slots:
         auto optionInRow = [&](int row) {
             return p.answerButton(quiz::answerInRow(page, question, row).index);
         };
+        const int rows = shape::rowsOf(page, question);
         auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
         auto selected = [&] {
-            QList<int> rows;
-            for (int row = 1; row <= 4; ++row) {
+            QList<int> checked;
+            for (int row = 1; row <= rows; ++row) {
                 if (optionInRow(row)->isChecked())
-                    rows << row;
+                    checked << row;
             }
-            return rows;
+            return checked;
         };
         optionInRow(1)->setFocus(Qt::TabFocusReason);
         // While the question has no answer the arrows move and select nothing.
         press(up);
         QCOMPARE(QApplication::focusWidget(), optionInRow(1));
-        for (int row = 2; row <= 4; ++row) {
+        for (int row = 2; row <= rows; ++row) {
             press(down);
             QCOMPARE(QApplication::focusWidget(), optionInRow(row));
         }
         press(down);
-        QCOMPARE(QApplication::focusWidget(), optionInRow(4));
+        QCOMPARE(QApplication::focusWidget(), optionInRow(rows));
         QCOMPARE(selected(), QList<int>{});
-        for (int row = 3; row >= 1; --row) {
+        for (int row = rows - 1; row >= 1; --row) {
             press(up);
             QCOMPARE(QApplication::focusWidget(), optionInRow(row));
         }
@@ -351,26 +353,26 @@ private slots:
         QTest::keyClick(optionInRow(1), Qt::Key_Space);
         QCOMPARE(selected(), QList<int>{1});
         // Once the question is answered the arrows select as they move.
-        for (int row = 2; row <= 4; ++row) {
+        for (int row = 2; row <= rows; ++row) {
             press(down);
             QCOMPARE(QApplication::focusWidget(), optionInRow(row));
             QCOMPARE(selected(), QList<int>{row});
         }
         // The bottom row is the end; up goes back.
         press(down);
-        QCOMPARE(QApplication::focusWidget(), optionInRow(4));
-        QCOMPARE(selected(), QList<int>{4});
+        QCOMPARE(QApplication::focusWidget(), optionInRow(rows));
+        QCOMPARE(selected(), QList<int>{rows});
         press(up);
-        QCOMPARE(QApplication::focusWidget(), optionInRow(3));
-        QCOMPARE(selected(), QList<int>{3});
+        QCOMPARE(QApplication::focusWidget(), optionInRow(rows - 1));
+        QCOMPARE(selected(), QList<int>{rows - 1});
         // Other questions are left alone.
-        for (int k = 0; k < quiz::kQuestionsPerPage; ++k) {
-            for (int row = 1; row <= 4 && k != question; ++row)
+        for (int k = 0; k < shape::questionsOn(page); ++k) {
+            for (int row = 1; row <= shape::rowsOf(page, k) && k != question; ++row)
                 QVERIFY(!p.answerButton(quiz::answerInRow(page, k, row).index)->isChecked());
         }
         // Still one tab stop: Tab leaves the answered question at once.
         press(Qt::Key_Tab);
-        for (int row = 1; row <= 4; ++row)
+        for (int row = 1; row <= rows; ++row)
             QVERIFY(QApplication::focusWidget() != optionInRow(row));
     }
 
@@ -398,9 +400,10 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, key);
         forms::QuestionPage &p = showPage(page);
-        // Tab reaches the button, the page's last stop, without leaving the page.
+        // Tab reaches the button, the page's last stop, without leaving the page: every answer
+        // is a stop while nothing is answered.
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
-        for (int stop = 0; stop < 20; ++stop) {
+        for (int stop = 0; stop < shape::answersOn(page); ++stop) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(p.client()->isAncestorOf(QApplication::focusWidget()));
         }

@@ -15,6 +15,7 @@
 //   ROSEQUILL_FUZZ_LOG=1        print every event as it happens
 #include "support/fixture.h"
 #include "support/qtmessages.h"
+#include "support/quizshape.h"
 #include "support/scriptedbrowser.h"
 #include "support/windows.h"
 
@@ -53,7 +54,7 @@ QList<int> selection(app::Program &program, const char *name)
     auto *page = qobject_cast<forms::QuestionPage *>(program.peek(QLatin1String(name)));
     if (!page || !page->isLoaded())
         return selected;
-    for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
+    for (int index = 0; index < shape::answersOn(page->page()); ++index) {
         if (page->answerButton(index)->isChecked())
             selected << index;
     }
@@ -491,11 +492,13 @@ private:
         const QStringList warnings = messages.take();
         if (!warnings.isEmpty())
             return QStringLiteral("Qt warning: ") + warnings.join(" | ");
-        for (const char *name : {"Form2", "Form3"}) {
+        for (const auto &[page, name] : {std::pair{1, "Form2"}, std::pair{2, "Form3"}}) {
             const QList<int> selected = selection(w, name);
-            for (int question = 0; question < quiz::kQuestionsPerPage; ++question) {
-                const auto inQuestion = std::count_if(selected.begin(), selected.end(),
-                                                      [&](int i) { return i / 4 == question; });
+            for (int question = 0; question < shape::questionsOn(page); ++question) {
+                const int number = quiz::question(page, question).number;
+                const auto inQuestion = std::count_if(selected.begin(), selected.end(), [&](int i) {
+                    return quiz::answer(page, i).question == number;
+                });
                 if (inQuestion > 1) {
                     return QStringLiteral("%1 question %2 has %3 answers selected")
                         .arg(name)

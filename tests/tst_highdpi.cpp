@@ -5,10 +5,12 @@
 // proportions, no text is cut off that is not cut off at 96 DPI, and the heart icon stays crisp
 // where windows show it. Each setting needs a fresh process: the test runs itself as a child that
 // loads every window under that setting and reports what it measured.
+#include "support/browserlayout.h"
 #include "support/childprogram.h"
 #include "support/windows.h"
 
 #include "app/program.h"
+#include "forms/browserwindow.h"
 #include "resources/heart.h"
 #include "windowkit/commandbutton.h"
 #include "windowkit/optionbutton.h"
@@ -193,6 +195,8 @@ int measure()
     for (const QString &name : windowNames())
         all.insert(name, measureWindow(windowNamed(program, name)));
     all.insert("dpr", qApp->devicePixelRatio());
+    all.insert("browserLayoutFaults",
+               QJsonArray::fromStringList(browserLayoutFaults(program.browser())));
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
 }
@@ -279,6 +283,19 @@ private slots:
                         nowControls.value(control)["geometry"].toArray());
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
+    // The browser window's resize in twips of the larger DPI (support/browserlayout.h).
+    void theBrowserWindowKeepsItsLayoutRule_data() { settings_data(); }
+
+    void theBrowserWindowKeepsItsLayoutRule()
+    {
+        QFETCH(QStringList, environment);
+        const QJsonObject scaled = measureIn(environment);
+        QVERIFY(!scaled.isEmpty());
+        QVERIFY(m_base.contains("browserLayoutFaults"));
+        QCOMPARE(m_base.value("browserLayoutFaults").toArray(), QJsonArray());
+        QCOMPARE(scaled.value("browserLayoutFaults").toArray(), QJsonArray());
     }
 
     void noTextIsCutOffThatFitsAt96Dpi_data() { settings_data(); }

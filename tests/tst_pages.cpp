@@ -5,6 +5,7 @@
 #include "support/answersets.h"
 #include "support/fixture.h"
 #include "support/geometry.h"
+#include "support/quizshape.h"
 
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -30,8 +31,8 @@ namespace {
 struct PageDefinition
 {
     int left;
-    int labelTops[5];
-    int frameTops[5];
+    QList<int> labelTops; // a question a Top, Label1(0) first
+    QList<int> frameTops;
     QRect button;
     QString caption;
 };
@@ -127,10 +128,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
         QTest::addColumn<QRect>("twips");
-        for (int page = 1; page <= 2; ++page) {
+        for (int page = 1; page <= shape::pages(); ++page) {
             const PageDefinition &d = kPages[page - 1];
             const QString client = page == 1 ? "Form2" : "Form3";
-            for (int k = 0; k < 5; ++k) {
+            QCOMPARE(d.labelTops.size(), shape::questionsOn(page));
+            for (int k = 0; k < shape::questionsOn(page); ++k) {
                 QTest::addRow("page %d Label1(%d)", page, k)
                     << page << windowkit::arrayElementName("Label1", k) << client
                     << QRect(d.left, d.labelTops[k], 7575, 495);
@@ -138,14 +140,15 @@ private slots:
                     << page << windowkit::arrayElementName("Frame1", k) << client
                     << QRect(d.left, d.frameTops[k], 7815, 1695);
             }
-            for (int index = 0; index < 20; ++index) {
+            for (int index = 0; index < shape::answersOn(page); ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
                     << page << windowkit::arrayElementName("Option1", index)
                     << windowkit::arrayElementName("Frame1", index / 4)
-                    << QRect(120, 120 + 360 * (kRowOfIndex[index] - 1), 7575, 375);
+                    << QRect(120, 120 + 360 * (rowOfIndex(index) - 1), 7575, 375);
             }
             QTest::addRow("page %d Command1", page)
-                << page << "Command1" << windowkit::arrayElementName("Frame1", 4) << d.button;
+                << page << "Command1"
+                << windowkit::arrayElementName("Frame1", shape::questionsOn(page) - 1) << d.button;
         }
     }
 
@@ -163,16 +166,20 @@ private slots:
         QVERIFY(control->isVisible());
     }
 
-    void everyPageHasItsThirtyOneControls_data() { addPageRows(); }
+    // A label and a group a question, a button an answer, and the page's own button: nothing
+    // else (31 controls a page of five questions).
+    void everyPageHasItsControls_data() { addPageRows(); }
 
-    void everyPageHasItsThirtyOneControls()
+    void everyPageHasItsControls()
     {
         QFETCH(int, page);
         QWidget *client = open(page).client();
-        QCOMPARE(client->findChildren<QWidget *>().size(), 31);
-        QCOMPARE(client->findChildren<QLabel *>().size(), 5);
-        QCOMPARE(client->findChildren<QGroupBox *>().size(), 5);
-        QCOMPARE(client->findChildren<windowkit::OptionButton *>().size(), 20);
+        const int questions = shape::questionsOn(page);
+        QCOMPARE(client->findChildren<QWidget *>().size(),
+                 2 * questions + shape::answersOn(page) + 1);
+        QCOMPARE(client->findChildren<QLabel *>().size(), questions);
+        QCOMPARE(client->findChildren<QGroupBox *>().size(), questions);
+        QCOMPARE(client->findChildren<windowkit::OptionButton *>().size(), shape::answersOn(page));
     }
 
     void textsComeFromTheTable_data() { addPageRows(); }
@@ -181,7 +188,7 @@ private slots:
     {
         QFETCH(int, page);
         forms::QuestionPage &p = open(page);
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < shape::questionsOn(page); ++k) {
             const QString question = QString::fromLatin1(quiz::question(page, k).text);
             QCOMPARE(p.questionLabel(k)->text(), question);
             QGroupBox *frame = p.answerGroup(k);
@@ -190,7 +197,7 @@ private slots:
             QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name),
                      question);
         }
-        for (int index = 0; index < 20; ++index) {
+        for (int index = 0; index < shape::answersOn(page); ++index) {
             const QString caption = QString::fromLatin1(quiz::answer(page, index).caption);
             QCOMPARE(p.answerButton(index)->text(), caption);
             QCOMPARE(QAccessible::queryAccessibleInterface(p.answerButton(index))
@@ -302,7 +309,7 @@ private slots:
         for (const QPoint &click : clicks)
             ProgramFixture::click(p.answerButton(indexInRow(click.x(), click.y())));
         QList<int> expected;
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < rows.size(); ++k) {
             if (rows[k])
                 expected << indexInRow(k, rows[k]);
         }
@@ -363,8 +370,8 @@ private slots:
         QTest::addColumn<int>("lines");
         // At the default font the long answers take two lines; none takes more.
         const QSet<QPair<int, int>> twoLines = {{1, 5}, {1, 7}};
-        for (int page = 1; page <= 2; ++page) {
-            for (int index = 0; index < 20; ++index) {
+        for (int page = 1; page <= shape::pages(); ++page) {
+            for (int index = 0; index < shape::answersOn(page); ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
                     << page << index << (twoLines.contains({page, index}) ? 2 : 1);
             }
@@ -513,8 +520,10 @@ private slots:
 
         QStringList faults;
         QStringList visited;
+        // From Option1(0) every other answer, then the button, is a stop.
+        const int stops = shape::answersOn(page);
         for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < stops; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), key);
                 QWidget *focused = QApplication::focusWidget();
                 visited << focused->objectName();
@@ -535,7 +544,7 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
-        QCOMPARE(visited.at(19), QStringLiteral("Command1"));   // the walk reached the bottom
+        QCOMPARE(visited.at(stops - 1), QStringLiteral("Command1")); // the walk reached the bottom
         QCOMPARE(visited.last(), QStringLiteral("Option1(0)")); // and came back to the top
     }
 
@@ -553,7 +562,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         // The first question whose rows reach past the bottom, its top row in view.
         QList<QAbstractButton *> rows;
-        for (int q = 0; q < 5 && rows.isEmpty(); ++q) {
+        for (int q = 0; q < shape::questionsOn(1) && rows.isEmpty(); ++q) {
             QList<QAbstractButton *> group = p.answerGroup(q)->findChildren<QAbstractButton *>();
             std::sort(group.begin(), group.end(),
                       [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
@@ -587,7 +596,7 @@ private slots:
         down->setValue(0);
         // The lowest answer row, its upper half at the bottom of the view.
         QAbstractButton *answer = p.answerButton(0);
-        for (int i = 1; i < 20; ++i) {
+        for (int i = 1; i < shape::answersOn(1); ++i) {
             if (inViewport(p.answerButton(i), viewport).y() > inViewport(answer, viewport).y())
                 answer = p.answerButton(i);
         }
@@ -626,7 +635,7 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::newRow("-1") << -1;
-        QTest::newRow("20") << 20;
+        QTest::newRow("past the last") << shape::answersOn(1);
     }
 
     void elementsPastTheArraysAreRunTimeErrors()
@@ -641,7 +650,8 @@ private slots:
             QCOMPARE(error.description(),
                      QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         }
-        QVERIFY_THROWS_EXCEPTION(windowkit::RuntimeError, p.questionLabel(index < 0 ? index : 5));
+        QVERIFY_THROWS_EXCEPTION(windowkit::RuntimeError,
+                                 p.questionLabel(index < 0 ? index : shape::questionsOn(1)));
     }
 
 private:

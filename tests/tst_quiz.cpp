@@ -3,6 +3,7 @@
 
 // The quiz table and the scoring rules, without any window.
 #include "support/answersets.h"
+#include "support/quizshape.h"
 
 #include "quiz/quiztable.h"
 #include "quiz/scoring.h"
@@ -86,11 +87,11 @@ private slots:
             << caption(2, 12) << "The Dating Game (it's where we met.)";
         QTest::newRow("page 2 Option1(18), quoted") << caption(2, 18) << "\"Only time will tell\"";
         QTest::newRow("Label1(0) of the legend")
-            << latin1(quiz::legend()[0].description)
+            << latin1(quiz::bands()[0].description)
             << "You are perfect! Even Cassanova would be jealous of your romance skills. (please "
                "send me your name and telephone number.)";
         QTest::newRow("Label1(2) of the legend")
-            << latin1(quiz::legend()[2].description)
+            << latin1(quiz::bands()[2].description)
             << "You are an average schlupp who hasn't yet realized thier full romance potential "
                "yet. Get to work!";
     }
@@ -130,7 +131,7 @@ private slots:
             texts << latin1(q.text);
         for (const quiz::Answer &a : quiz::answers())
             texts << latin1(a.caption);
-        for (const quiz::LegendBand &band : quiz::legend())
+        for (const quiz::Band &band : quiz::bands())
             texts << latin1(band.range) << latin1(band.description) << latin1(band.rating);
         for (const QString &text : texts) {
             QVERIFY2(!text.isEmpty(), qPrintable(text));
@@ -144,41 +145,36 @@ private slots:
     void questionsAreNumberedInOrder()
     {
         for (const quiz::Question &q : quiz::questions()) {
-            QCOMPARE(q.number, (q.page - 1) * 5 + q.labelIndex + 1);
+            QCOMPARE(q.number, shape::firstQuestionOf(q.page) + q.labelIndex + 1);
             QVERIFY(latin1(q.text).startsWith(QString::number(q.number) + '.'));
         }
     }
 
-    void everyPageHasFourAnswersPerQuestion_data() { addPageRows(); }
+    // Every question has its four answers, one a row, and a page's answers are its Option1
+    // elements: group k holds 4k to 4k+3, whatever their rows.
+    void everyQuestionHasFourAnswers_data() { addPageRows(); }
 
-    void everyPageHasFourAnswersPerQuestion()
+    void everyQuestionHasFourAnswers()
     {
         QFETCH(int, page);
         QSet<int> indexes;
-        QSet<int> tabIndexes;
         for (const quiz::Answer &a : quiz::answers()) {
             if (a.page != page)
                 continue;
-            QVERIFY(a.index >= 0 && a.index < 20);
+            QVERIFY(a.index >= 0 && a.index < shape::answersOn(page));
             indexes << a.index;
-            tabIndexes << a.tabIndex;
-            QCOMPARE(a.question, (page - 1) * 5 + a.index / 4 + 1); // group k holds 4k to 4k+3
+            QCOMPARE(a.question, shape::firstQuestionOf(page) + a.index / 4 + 1);
             QCOMPARE(a.points, 4 - a.row);
         }
-        QCOMPARE(indexes.size(), 20);
-        for (int k = 0; k < 5; ++k) {
+        QCOMPARE(indexes.size(), shape::answersOn(page));
+        QCOMPARE(shape::answersOn(page), 4 * shape::questionsOn(page));
+        for (int k = 0; k < shape::questionsOn(page); ++k) {
+            QCOMPARE(shape::rowsOf(page, k), 4);
             QSet<int> rows;
             for (int row = 1; row <= 4; ++row)
                 rows << quiz::answerInRow(page, k, row).index;
             QCOMPARE(rows.size(), 4);
         }
-        const quiz::PageLayout &layout = quiz::pageLayout(page);
-        for (int k = 0; k < 5; ++k)
-            tabIndexes << layout.labelTabIndex[k] << layout.frameTabIndex[k];
-        tabIndexes << layout.buttonTabIndex;
-        QCOMPARE(tabIndexes.size(), 31);
-        QCOMPARE(*std::min_element(tabIndexes.begin(), tabIndexes.end()), 0);
-        QCOMPARE(*std::max_element(tabIndexes.begin(), tabIndexes.end()), 30);
     }
 
     void rowToPoints_data()
@@ -187,9 +183,9 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("points");
-        for (int page = 1; page <= 2; ++page) {
-            for (int index = 0; index < 20; ++index) {
-                const int row = kRowOfIndex[index];
+        for (int page = 1; page <= shape::pages(); ++page) {
+            for (int index = 0; index < shape::answersOn(page); ++index) {
+                const int row = rowOfIndex(index);
                 QTest::addRow("page %d Option1(%d) row %d", page, index, row)
                     << page << index << row << 4 - row;
             }
@@ -216,9 +212,9 @@ private slots:
 
     void unknownEntriesAreErrors()
     {
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::answer(1, 20));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::answer(3, 0));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::question(2, 5));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::answer(1, shape::answersOn(1)));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::answer(shape::pages() + 1, 0));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::question(2, shape::questionsOn(2)));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, quiz::scoringOrder(0));
     }
 
@@ -235,7 +231,7 @@ private slots:
         });
         QVERIFY(subtotal.isEmpty());
         std::sort(asked.begin(), asked.end());
-        QList<int> every(20);
+        QList<int> every(shape::answersOn(page));
         std::iota(every.begin(), every.end(), 0);
         QCOMPARE(asked, every);
     }
@@ -327,6 +323,22 @@ private slots:
         QCOMPARE(set, QStringList{rating}); // one band only: none overlaps another
     }
 
+    // The table's own bands against the table's own answers: every total that its questions can
+    // add up to gets exactly one rating, so a question or an answer that takes the highest total
+    // past the bands, or a band that leaves a gap, shows here.
+    void everyReachableTotalHasExactlyOneRating()
+    {
+        const QList<int> totals = shape::reachableTotals();
+        QVERIFY(totals.contains(0));
+        for (int total : totals) {
+            QStringList set;
+            quiz::runRatingTests([&] { return double(total); },
+                                 [&](const QString &r) { set << r; });
+            QVERIFY2(set.size() == 1,
+                     qPrintable(QStringLiteral("total %1 gets %2").arg(total).arg(set.join(", "))));
+        }
+    }
+
     void legendBandsMatchTheirRatings_data()
     {
         QTest::addColumn<int>("index");
@@ -348,7 +360,7 @@ private slots:
         QFETCH(int, lowest);
         QFETCH(int, highest);
         QFETCH(QString, rating);
-        const quiz::LegendBand &band = quiz::legend()[std::size_t(index)];
+        const quiz::Band &band = quiz::bands()[std::size_t(index)];
         QCOMPARE(band.index, index);
         QCOMPARE(latin1(band.range), range);
         QCOMPARE(latin1(band.rating), rating);
@@ -368,8 +380,8 @@ private slots:
         quiz::Variant subtotals[2];
         for (int page = 1; page <= 2; ++page) {
             QSet<int> selected;
-            for (int k = 0; k < 5; ++k) {
-                if (const int row = rows[(page - 1) * 5 + k])
+            for (int k = 0; k < shape::questionsOn(page); ++k) {
+                if (const int row = rows.value(shape::firstQuestionOf(page) + k))
                     selected << indexInRow(k, row);
             }
             subtotals[page - 1] =

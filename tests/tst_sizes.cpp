@@ -5,6 +5,7 @@
 // restored, at each state of the run: no run-time error, no Qt warning, no control with a
 // negative or absurd size, fixed pages keep their size and the browser window's layout follows
 // its resize rules.
+#include "support/browserlayout.h"
 #include "support/fixture.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
@@ -226,17 +227,13 @@ private:
         QCoreApplication::processEvents();
     }
 
-    // Width W - 100 and height H - 775 twips, never below nothing, whatever the client size.
+    // Whatever the client size (support/browserlayout.h).
     static void checkBrowserLayout(forms::BrowserWindow &window, const QString &at)
     {
-        const QSize client = window.client()->size();
         if (window.container()->isMinimized())
             return;
-        const int width = std::max(0, window.twips(client.width()) - 100);
-        const int height = std::max(0, window.twips(client.height()) - 775);
-        QVERIFY2(window.addressBox()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.webBrowser()->width() == window.px(width), qPrintable(at));
-        QVERIFY2(window.webBrowser()->height() == window.px(height), qPrintable(at));
+        const QStringList faults = browserLayoutFaults(window);
+        QVERIFY2(faults.isEmpty(), qPrintable(at + QStringLiteral(": ") + faults.join("; ")));
     }
 
     std::unique_ptr<ProgramFixture> m_program;

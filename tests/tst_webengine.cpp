@@ -4,6 +4,7 @@
 // The browser control on the real web engine plugin, headless, against a server of the test's
 // own: what navigate, isBusy, locationName and downloadComplete do, and the browser window on it.
 #include "support/browserfixture.h"
+#include "support/browserlayout.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
 #include "support/pageserver.h"
@@ -375,21 +376,18 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QSize>("client"); // twips
-        QTest::addColumn<int>("width");    // of the box and the browser, twips
-        QTest::addColumn<int>("height");   // of the browser, twips
-        QTest::newRow("design client size") << "restored" << QSize(10860, 7575) << 10760 << 6800;
-        QTest::newRow("no client area") << "direct" << QSize(0, 0) << 0 << 0;
-        QTest::newRow("narrower than the margins") << "direct" << QSize(75, 450) << 0 << 0;
-        QTest::newRow("just the panel") << "direct" << QSize(1500, 780) << 1400 << 0;
-        QTest::newRow("minimized") << "minimized" << QSize() << -1 << -1;
+        QTest::newRow("design client size") << "restored" << QSize(10860, 7575);
+        QTest::newRow("no client area") << "direct" << QSize(0, 0);
+        QTest::newRow("narrower than the margins") << "direct" << QSize(75, 450);
+        QTest::newRow("just the panel") << "direct" << QSize(1500, 780);
+        QTest::newRow("minimized") << "minimized" << QSize();
     }
 
+    // As support/browserlayout.h has it, the engine's view filling the control.
     void resize()
     {
         QFETCH(QString, how);
         QFETCH(QSize, client);
-        QFETCH(int, width);
-        QFETCH(int, height);
         forms::BrowserWindow &window = open(m_server.url("/titled"));
         QMdiSubWindow *sub = window.subWindow();
         QWidget *area = window.client();
@@ -406,14 +404,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(sub->isMinimized(), kEngineWaitMs);
         }
         QVERIFY(m_program->reports.isEmpty());
-        if (width < 0)
+        if (how == "minimized")
             return;
-        QCOMPARE(window.addressBox()->width(), window.px(width));
-        QCOMPARE(window.webBrowser()->width(), window.px(width));
-        QCOMPARE(window.webBrowser()->height(), window.px(height));
-        QCOMPARE(window.addressBox()->pos(), QPoint(window.px(50), window.px(330)));
-        QCOMPARE(window.webBrowser()->pos(), QPoint(window.px(45), window.px(675)));
-        QCOMPARE(window.addressPanel()->geometry(), QRect(0, 0, pixels.width(), window.px(675)));
+        const QStringList faults = browserLayoutFaults(window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
         auto *view = window.webBrowser()->findChild<QWebEngineView *>();
         QCOMPARE(view->size(), window.webBrowser()->size());
     }

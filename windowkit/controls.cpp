@@ -121,6 +121,12 @@ QPushButton *createCommandButton(const Window &window, QWidget *parent,
         definition);
 }
 
+QWidget *createTopAlignedPanel(const Window &window, QWidget *parent,
+                               const ControlDefinition &definition)
+{
+    return createTopAlignedPanel(parent, nameOf(definition), window.px(definition.twips.height()));
+}
+
 ImageBox *createImage(const Window &window, QWidget *parent, const ControlDefinition &definition)
 {
     auto *image = new ImageBox(parent);

@@ -57,6 +57,10 @@ class Line;
 QLabel *createLabel(const Window &window, QWidget *parent, const ControlDefinition &definition);
 QPushButton *createCommandButton(const Window &window, QWidget *parent,
                                  const ControlDefinition &definition);
+// A panel along the top edge of `parent` (createTopAlignedPanel), as high as the definition says;
+// its Left, Top and Width are those of the edge.
+QWidget *createTopAlignedPanel(const Window &window, QWidget *parent,
+                               const ControlDefinition &definition);
 // An image; its picture is the window's to set.
 ImageBox *createImage(const Window &window, QWidget *parent, const ControlDefinition &definition);
 Line *createLine(const Window &window, QWidget *parent, const ControlDefinition &definition);

@@ -452,6 +452,14 @@ class Expected:
     def answer(self, page, label_index, row):
         return self.answers[(page, label_index, row)]
 
+    def questions_on(self, page):
+        """How many questions the page holds, as the quiz table has it."""
+        return sum(1 for (p, _) in self.questions if p == page)
+
+    def rows_of(self, page, label_index):
+        """How many answers the question has, as the quiz table has it."""
+        return sum(1 for (p, k, _) in self.answers if (p, k) == (page, label_index))
+
     def answer_by_index(self, page, index):
         return next(a for a in self.answers.values() if a["page"] == page and a["index"] == index)
 
@@ -480,9 +488,12 @@ def checked_in(group):
             if role(a) == "radio button" and has(a, pyatspi.STATE_CHECKED)]
 
 
-def make_plan(rng):
+def make_plan(rng, expected):
     """A row per question, or None to leave it unanswered; a few unanswered, most answered."""
-    return {page: [rng.choice([1, 2, 3, 4, 1, 2, 3, 4, None]) for _ in range(5)]
+    def row(page, k):
+        rows = list(range(1, expected.rows_of(page, k) + 1))
+        return rng.choice(rows + rows + [None])
+    return {page: [row(page, k) for k in range(expected.questions_on(page))]
             for page in (1, 2)}
 
 

@@ -77,16 +77,17 @@ def top_of(acc):
 
 
 def check_page_against_table(window, expected, window_name):
-    """Each answer group is named by its question and holds that question's four answers, top
-    to bottom in the table's rows; the question labels show the table's questions."""
+    """Each answer group is named by its question and holds that question's answers, top to
+    bottom in the table's rows; the question labels show the table's questions."""
     page = expected.page_number(window_name)
-    for k in range(5):
+    for k in range(expected.questions_on(page)):
         question = expected.question(page, k)
         find(window, "label", question)
         group = find(window, "panel", question)
         radios = sorted((a for a in children(group) if role(a) == "radio button"), key=top_of)
         shown = [a.name for a in radios]
-        table = [expected.answer(page, k, row)["caption"] for row in range(1, 5)]
+        table = [expected.answer(page, k, row)["caption"]
+                 for row in range(1, expected.rows_of(page, k) + 1)]
         check(shown == table, f"{window_name} question {k + 1}: answers {shown}, not {table}")
 
 
@@ -119,7 +120,7 @@ class Walk:
         self.expected = expected
         self.log = log
         self.rng = rng
-        self.plan = make_plan(rng)
+        self.plan = make_plan(rng, expected)
         self.program = Program(environment, program_path)
         self.tree = Tree(self.program.application())
 
@@ -221,7 +222,8 @@ class ActionWalk(Walk):
             if row is None:
                 continue
             # Now and then the user changes their mind first.
-            rows = [self.rng.choice([r for r in range(1, 5) if r != row]), row] \
+            rows = [self.rng.choice([r for r in range(1, self.expected.rows_of(page, k) + 1)
+                                     if r != row]), row] \
                 if self.rng.random() < 0.3 else [row]
             for chosen in rows:
                 caption = self.expected.answer(page, k, chosen)["caption"]

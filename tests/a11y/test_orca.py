@@ -368,7 +368,7 @@ class ListeningWalk:
         self.expected = expected
         self.log = log
         self.rng = rng
-        self.plan = make_plan(rng)
+        self.plan = make_plan(rng, expected)
         self.program_path = program_path
         self.program = None
         self.tree = None
@@ -484,7 +484,7 @@ class ListeningWalk:
         check(False, f"{window_name}: flat review did not reach {text!r}")
 
     def rows_read_as(self, page, k, utterance):
-        return [row for row in range(1, 5)
+        return [row for row in range(1, self.expected.rows_of(page, k) + 1)
                 if utterance is not None
                 and bare(self.expected.answer(page, k, row)["caption"]) == bare(utterance)]
 

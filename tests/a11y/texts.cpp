@@ -5,6 +5,7 @@
 // the program through the accessibility bus compares against the program itself and never keeps a
 // copy of its texts.
 #include "support/childprogram.h"
+#include "support/quizshape.h"
 #include "support/shown.h"
 #include "support/windows.h"
 
@@ -94,11 +95,11 @@ QJsonObject quizTable()
                                    {"points", a.points},
                                    {"caption", latin1(a.caption)}});
     QJsonArray legend;
-    for (const quiz::LegendBand &band : quiz::legend())
+    for (const quiz::Band &band : quiz::bands())
         legend.append(
             QJsonObject{{"range", latin1(band.range)}, {"description", latin1(band.description)}});
     QJsonArray ratings;
-    for (int total = 0; total <= quiz::kPages * quiz::kQuestionsPerPage * 3; ++total) {
+    for (int total = 0; total <= shape::highestTotal(); ++total) {
         QString rating;
         quiz::runRatingTests([total] { return double(total); },
                              [&rating](const QString &r) { rating = r; });

@@ -10,15 +10,22 @@
 #include <QString>
 #include <QTest>
 
-// Row (1 at the top, worth 3 points, to 4 at the bottom, worth 0) of each Option1 index; the
-// same on both pages.
-inline constexpr int kRowOfIndex[20] = {1, 2, 3, 4, 2, 4, 3, 1, 1, 3, 4, 2, 2, 4, 3, 1, 1, 3, 4, 2};
+#include <iterator>
 
-// The Option1 index in a row of the question with that Label1/Frame1 index.
+// Row (1 at the top, worth 3 points, to 4 at the bottom, worth 0) of each Option1 index; the
+// same on both pages. 0 for an index not written here.
+inline int rowOfIndex(int index)
+{
+    static constexpr int rows[] = {1, 2, 3, 4, 2, 4, 3, 1, 1, 3, 4, 2, 2, 4, 3, 1, 1, 3, 4, 2};
+    return index >= 0 && index < int(std::size(rows)) ? rows[index] : 0;
+}
+
+// The Option1 index in a row of the question with that Label1/Frame1 index: group k holds 4k to
+// 4k+3.
 inline int indexInRow(int question, int row)
 {
     for (int index = 4 * question; index < 4 * question + 4; ++index) {
-        if (kRowOfIndex[index] == row)
+        if (rowOfIndex(index) == row)
             return index;
     }
     return -1;
@@ -27,7 +34,7 @@ inline int indexInRow(int question, int row)
 struct AnswerSet
 {
     const char *name;
-    QList<int> rows; // questions 1 to 10; 0 leaves the question unanswered
+    QList<int> rows; // a row for each question from the first on; 0 or none leaves it unanswered
     QString total;
     QString rating;
 };

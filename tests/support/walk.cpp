@@ -3,13 +3,12 @@
 
 #include "support/walk.h"
 
-#include "support/answersets.h"
+#include "support/quizshape.h"
 
 #include "app/program.h"
 #include "forms/introwindow.h"
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
-#include "quiz/quiztable.h"
 #include "windowkit/optionbutton.h"
 
 #include <QPushButton>
@@ -31,16 +30,16 @@ QWidget *clickAt(QWidget *window, const QPoint &pos)
 
 void answerPage(forms::QuestionPage &page, const QList<int> &rows)
 {
-    for (int question = 0; question < quiz::kQuestionsPerPage; ++question) {
+    for (int question = 0; question < shape::questionsOn(page.page()); ++question) {
         if (const int row = rows.value(question))
-            click(page.answerButton(indexInRow(question, row)));
+            click(page.answerButton(shape::indexInRow(page.page(), question, row)));
     }
 }
 
 QList<int> selectedAnswers(forms::QuestionPage &page)
 {
     QList<int> selected;
-    for (int index = 0; index < quiz::kAnswersPerPage; ++index) {
+    for (int index = 0; index < shape::answersOn(page.page()); ++index) {
         if (page.answerButton(index)->isChecked())
             selected << index;
     }
@@ -68,11 +67,12 @@ bool stepOn(app::Program &program, const QList<int> &rows)
         click(program.intro().takeTestButton());
         return true;
     case State::FirstPage:
-        answerPage(program.firstPage(), rows.mid(0, quiz::kQuestionsPerPage));
+        answerPage(program.firstPage(), rows.mid(shape::firstQuestionOf(1), shape::questionsOn(1)));
         click(program.firstPage().doneButton());
         return true;
     case State::SecondPage:
-        answerPage(program.secondPage(), rows.mid(quiz::kQuestionsPerPage));
+        answerPage(program.secondPage(),
+                   rows.mid(shape::firstQuestionOf(2), shape::questionsOn(2)));
         click(program.secondPage().doneButton());
         return true;
     case State::Result:
