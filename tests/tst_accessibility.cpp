@@ -6,6 +6,7 @@
 // keys press and select, and that the focus is always drawn.
 #include "support/answersets.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/quizshape.h"
 #include "support/shown.h"
 
@@ -476,5 +477,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestAccessibility)
+ROSEQUILL_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -8,6 +8,7 @@
 #include "support/browserfixture.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 
 #include "browser/address.h"
@@ -271,5 +272,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestAddresses)
+ROSEQUILL_TEST_MAIN(TestAddresses)
 #include "tst_addresses.moc"

@@ -5,6 +5,7 @@
 // the address box, which failures end the program, and the window without its engine.
 #include "support/browserfixture.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/scriptedbrowser.h"
 
 #include "browser/webbrowser.h"
@@ -497,5 +498,5 @@ private:
     QStringList m_captions;
 };
 
-QTEST_MAIN(TestBrowser)
+ROSEQUILL_TEST_MAIN(TestBrowser)
 #include "tst_browser.moc"

@@ -3,6 +3,8 @@
 
 // Where the web engine plugin lives and how the program finds it, in the build tree and in an
 // installed program of another prefix; that only the plugin links the engine; and the sandbox.
+#include "support/guardedtest.h"
+
 #include "browser/browserengine.h"
 #include "browser/webbrowser.h"
 #include "plugins/webengine/sandbox.h"
@@ -113,7 +115,7 @@ int main(int argc, char *argv[])
     // Loading the plugin brings in the engine's libraries, which expect this.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    TestBrowserPlugin test;
+    GuardedTest<TestBrowserPlugin> test;
     return QTest::qExec(&test, argc, argv);
 }
 

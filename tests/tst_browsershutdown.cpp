@@ -4,6 +4,7 @@
 // The real program's start-up and shutdown around the web engine, as a separate process: closing
 // the frame window or ending the program while a page is still loading ends it with status 0 and
 // without the engine's complaints about pages outliving their profile.
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 
 #include <QProcess>
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBrowserShutdown)
+ROSEQUILL_TEST_GUILESS_MAIN(TestBrowserShutdown)
 #include "tst_browsershutdown.moc"

@@ -12,6 +12,7 @@
 // test seat clicks and sends the compositor's close request.
 #include "support/desktopprogram.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 #include "support/waylandsession.h"
 #include "support/windows.h"
@@ -175,5 +176,5 @@ private:
     std::unique_ptr<DesktopProgram> m_program;
 };
 
-QTEST_GUILESS_MAIN(TestClosing)
+ROSEQUILL_TEST_GUILESS_MAIN(TestClosing)
 #include "tst_closing.moc"

@@ -4,6 +4,8 @@
 // The command line and the settings files: which addresses the windows get, in which order the
 // sources count, and what ends the run before any window opens; first in the start routine's
 // own function, then in the real program started without a display.
+#include "support/guardedtest.h"
+
 #include "app/commandline.h"
 
 #include <QCryptographicHash>
@@ -664,5 +666,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+ROSEQUILL_TEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -9,6 +9,7 @@
 // screen, and restored it has its design size.
 #include "support/desktopprogram.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 #include "support/waylandsession.h"
 #include "support/windows.h"
@@ -137,5 +138,5 @@ private:
     std::unique_ptr<DesktopProgram> m_program;
 };
 
-QTEST_GUILESS_MAIN(TestDesktop)
+ROSEQUILL_TEST_GUILESS_MAIN(TestDesktop)
 #include "tst_desktop.moc"

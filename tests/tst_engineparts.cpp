@@ -3,6 +3,8 @@
 
 // The browser control's parts that need no engine: when a screen reader hears of a page, how
 // many dialogs a window's pages may show, and which failures get a page of our own.
+#include "support/guardedtest.h"
+
 #include "plugins/webengine/dialogallowance.h"
 #include "plugins/webengine/ownpages.h"
 #include "plugins/webengine/pageannouncement.h"
@@ -309,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEngineParts)
+ROSEQUILL_TEST_MAIN(TestEngineParts)
 #include "tst_engineparts.moc"

@@ -10,6 +10,7 @@
 #include "support/engineprocesses.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 #include "support/scriptedbrowser.h"
 
@@ -235,5 +236,5 @@ private:
     PageServer m_server;
 };
 
-QTEST_MAIN(TestEngineWarmup)
+ROSEQUILL_TEST_MAIN(TestEngineWarmup)
 #include "tst_enginewarmup.moc"

@@ -9,8 +9,9 @@
 // thousand runs. A crash there ends the process: each case runs in a process of its own.
 #include "support/enginewait.h"
 #include "support/fixture.h"
-#include "support/scriptedbrowser.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
+#include "support/scriptedbrowser.h"
 #include "wayland/framedelay.h"
 
 #include "browser/webbrowser.h"
@@ -205,5 +206,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestFrameCallbacks)
+ROSEQUILL_TEST_MAIN(TestFrameCallbacks)
 #include "tst_framecallbacks.moc"

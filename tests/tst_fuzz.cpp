@@ -14,6 +14,7 @@
 //   ROSEQUILL_FUZZ_EVENTS=n     events per seed (default below)
 //   ROSEQUILL_FUZZ_LOG=1        print every event as it happens
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/qtmessages.h"
 #include "support/quizshape.h"
 #include "support/scriptedbrowser.h"
@@ -522,5 +523,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestFuzz)
+ROSEQUILL_TEST_MAIN(TestFuzz)
 #include "tst_fuzz.moc"

@@ -7,6 +7,7 @@
 // loads every window under that setting and reports what it measured.
 #include "support/browserlayout.h"
 #include "support/childprogram.h"
+#include "support/guardedtest.h"
 #include "support/windows.h"
 
 #include "app/program.h"
@@ -362,7 +363,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (app.arguments().contains("--measure"))
         return measure();
-    TestHighDpi test;
+    GuardedTest<TestHighDpi> test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_highdpi.moc"

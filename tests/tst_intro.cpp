@@ -4,6 +4,7 @@
 // The intro window as the user sees it: controls, texts, fonts, focus, and what reacts to clicks.
 #include "support/fixture.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 
 #include "forms/introwindow.h"
 #include "resources/heart.h"
@@ -159,5 +160,5 @@ private:
     QWidget *m_client = nullptr;
 };
 
-QTEST_MAIN(TestIntro)
+ROSEQUILL_TEST_MAIN(TestIntro)
 #include "tst_intro.moc"

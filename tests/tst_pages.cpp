@@ -5,6 +5,7 @@
 #include "support/answersets.h"
 #include "support/fixture.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 #include "support/quizshape.h"
 
 #include "forms/framewindow.h"
@@ -691,5 +692,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestPages)
+ROSEQUILL_TEST_MAIN(TestPages)
 #include "tst_pages.moc"

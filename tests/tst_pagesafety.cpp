@@ -10,10 +10,11 @@
 // pages. Escape in the address box gives up a load; failures and dead renderers are said in the
 // program's own words.
 #include "support/browserfixture.h"
+#include "support/enginepage.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
-#include "support/enginepage.h"
 
 #include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
@@ -1710,5 +1711,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestPageSafety)
+ROSEQUILL_TEST_MAIN(TestPageSafety)
 #include "tst_pagesafety.moc"

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // What a page writes, made safe to show or to log.
+#include "support/guardedtest.h"
+
 #include "browser/pagetext.h"
 
 #include <QTest>
@@ -58,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageText)
+ROSEQUILL_TEST_MAIN(TestPageText)
 #include "tst_pagetext.moc"

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // What the program does because of one Qt release or one desktop, decided without a window.
+#include "support/guardedtest.h"
+
 #include "platform/gnometitlebar.h"
 
 #include <QHash>
@@ -82,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlatform)
+ROSEQUILL_TEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -5,6 +5,7 @@
 // home directory of its own, a walk over pages that ask for files, offer downloads, keep data,
 // ask for credentials and show a certificate no one vouches for leaves nothing in that home but
 // caches. A proxy that asks for credentials gets none, and is asked once.
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 
 #include <QDir>
@@ -269,5 +270,5 @@ private:
     QByteArray m_output;
 };
 
-QTEST_GUILESS_MAIN(TestPrivacy)
+ROSEQUILL_TEST_GUILESS_MAIN(TestPrivacy)
 #include "tst_privacy.moc"

@@ -4,6 +4,7 @@
 // The program as a process: the run-time error path ends it with a non-zero status after exactly
 // one report, and closing the last window ends it with status 0, also with a stderr that nobody
 // reads.
+#include "support/guardedtest.h"
 #include "support/scriptedbrowser.h"
 #include "support/walk.h"
 
@@ -173,7 +174,7 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-    TestProcess test;
+    GuardedTest<TestProcess> test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_process.moc"

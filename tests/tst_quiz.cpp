@@ -3,6 +3,7 @@
 
 // The quiz table and the scoring rules, without any window.
 #include "support/answersets.h"
+#include "support/guardedtest.h"
 #include "support/quizshape.h"
 
 #include "quiz/quiztable.h"
@@ -396,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestQuiz)
+ROSEQUILL_TEST_APPLESS_MAIN(TestQuiz)
 #include "tst_quiz.moc"

@@ -5,6 +5,7 @@
 #include "support/answersets.h"
 #include "support/fixture.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 
 #include "forms/questionpage.h"
 #include "forms/resultwindow.h"
@@ -316,5 +317,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestResult)
+ROSEQUILL_TEST_MAIN(TestResult)
 #include "tst_result.moc"

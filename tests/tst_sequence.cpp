@@ -5,6 +5,7 @@
 // hides and shows, what a failing step does, and how the end of a run takes the windows down.
 #include "support/fixture.h"
 #include "support/geometry.h"
+#include "support/guardedtest.h"
 
 #include "forms/framewindow.h"
 #include "forms/introwindow.h"
@@ -391,5 +392,5 @@ private:
     QStringList m_loads;
 };
 
-QTEST_MAIN(TestSequence)
+ROSEQUILL_TEST_MAIN(TestSequence)
 #include "tst_sequence.moc"

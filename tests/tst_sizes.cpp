@@ -7,6 +7,7 @@
 // its resize rules.
 #include "support/browserlayout.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/qtmessages.h"
 #include "support/scriptedbrowser.h"
 #include "support/windows.h"
@@ -241,5 +242,5 @@ private:
     Qt::WindowState m_asked = Qt::WindowNoState;
 };
 
-QTEST_MAIN(TestSizes)
+ROSEQUILL_TEST_MAIN(TestSizes)
 #include "tst_sizes.moc"

@@ -8,10 +8,11 @@
 // same site. The engine keeps what pages store until its process ends, so each case runs in a
 // process of its own (tests/CMakeLists.txt).
 #include "support/browserfixture.h"
+#include "support/enginepage.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
-#include "support/enginepage.h"
 
 #include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
@@ -321,5 +322,5 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 };
 
-QTEST_MAIN(TestStorageQuota)
+ROSEQUILL_TEST_MAIN(TestStorageQuota)
 #include "tst_storagequota.moc"

@@ -5,6 +5,7 @@
 // start routine in a process of its own for each locale, walked to the store on the real engine
 // (deliberate behaviour qt-texts-translated).
 #include "support/enginewait.h"
+#include "support/guardedtest.h"
 #include "support/walk.h"
 #include "support/windows.h"
 
@@ -303,7 +304,7 @@ int main(int argc, char *argv[])
         return runSession(programArgc, argv + 1);
     }
     QApplication app(argc, argv);
-    TestTranslations test;
+    GuardedTest<TestTranslations> test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_translations.moc"

@@ -7,6 +7,7 @@
 #include "support/browserlayout.h"
 #include "support/enginewait.h"
 #include "support/fixture.h"
+#include "support/guardedtest.h"
 #include "support/pageserver.h"
 
 #include "app/commandline.h"
@@ -460,7 +461,7 @@ int main(int argc, char *argv[])
     // As the program does: the engine comes in as a plugin after the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    TestWebEngine test;
+    GuardedTest<TestWebEngine> test;
     return QTest::qExec(&test, argc, argv);
 }
 

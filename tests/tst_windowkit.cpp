@@ -3,6 +3,8 @@
 
 // The window runtime's pure parts: twips conversion, fonts, the run-time error report and the
 // handlers that raise it.
+#include "support/guardedtest.h"
+
 #include "windowkit/fonts.h"
 #include "windowkit/run.h"
 #include "windowkit/runtimeerror.h"
@@ -186,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowkit)
+ROSEQUILL_TEST_MAIN(TestWindowkit)
 #include "tst_windowkit.moc"

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -18,12 +19,13 @@ class RuntimeError : public std::exception
 {
 public:
     RuntimeError(int number, QString description)
-        : m_number(number), m_description(std::move(description))
+        : m_number(number), m_description(std::move(description)), m_what(message().toUtf8())
     {}
 
     int number() const { return m_number; }
     const QString &description() const { return m_description; }
-    const char *what() const noexcept override { return "run-time error"; }
+    // The report's text, for whatever catches a std::exception.
+    const char *what() const noexcept override { return m_what.constData(); }
 
     // The text of the standard report, e.g. "Run-time error '91':\n\nObject variable not set".
     QString message() const;
@@ -31,6 +33,7 @@ public:
 private:
     int m_number;
     QString m_description;
+    QByteArray m_what;
 };
 
 namespace errors {

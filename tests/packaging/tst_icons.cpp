@@ -11,6 +11,7 @@
 #include "resources/heart.xpm.h"
 
 #include "bytes.h"
+#include "support/guardedtest.h"
 #include "support/qtmessages.h"
 
 #include <QImage>
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIcons)
+ROSEQUILL_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

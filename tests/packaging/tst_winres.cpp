@@ -4,6 +4,8 @@
 // The Windows resources as the MinGW resource compiler built them (the .res that the
 // winres_compile step writes): the version information with its keys and values, and the
 // application icon with both heart images.
+#include "support/guardedtest.h"
+
 #include "bytes.h"
 
 #include <QMap>
@@ -272,5 +274,5 @@ private:
     std::optional<VersionNode> m_version;
 };
 
-QTEST_GUILESS_MAIN(TestWinRes)
+ROSEQUILL_TEST_GUILESS_MAIN(TestWinRes)
 #include "tst_winres.moc"
