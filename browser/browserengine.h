@@ -27,8 +27,6 @@ public:
     virtual QWidget *view() const = 0;
     // Starts loading a typed address; false when the engine cannot take it.
     virtual bool navigate(const QString &address) = 0;
-    // Gives up the current load, as a browser's Stop does.
-    virtual void stop() = 0;
     virtual QString locationName() const = 0;
     // The address of the page shown, or of the one a page of ours stands in for.
     virtual QString locationUrl() const = 0;
@@ -62,5 +60,5 @@ public:
 } // namespace browser
 
 // The version changes with the interface: a plugin built against another one is not loaded.
-#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.4"
+#define ROSEQUILL_BROWSER_ENGINE_IID "example.hollowbrook.Rosequill.BrowserEnginePlugin/1.5"
 Q_DECLARE_INTERFACE(browser::BrowserEnginePlugin, ROSEQUILL_BROWSER_ENGINE_IID)

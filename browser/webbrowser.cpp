@@ -62,7 +62,6 @@ public:
         if (!m_engine->navigate(address))
             throw navigationRefused();
     }
-    void stop() override { m_engine->stop(); }
     // A page's title is the window's caption: one line, in the order it is written.
     QString locationName() const override { return oneLine(m_engine->locationName()); }
     QString locationUrl() const override { return m_engine->locationUrl(); }
@@ -96,7 +95,6 @@ public:
     explicit NoEngineBrowser(QWidget *parent) : WebBrowser(parent) {}
 
     void navigate(const QString &) override {}
-    void stop() override {}
     QString locationName() const override { return {}; }
     QString locationUrl() const override { return {}; }
     bool isBusy() const override { return false; }

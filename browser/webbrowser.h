@@ -21,8 +21,6 @@ public:
     // Starts loading `address` as a browser does with a typed one and returns; throws
     // RuntimeError when the address is refused.
     virtual void navigate(const QString &address) = 0;
-    // Gives up the load under way, if any; the component is no longer busy.
-    virtual void stop() = 0;
     // The current page's title, or its address where it has none.
     virtual QString locationName() const = 0;
     // The current page's address; empty where there is none.

@@ -37,7 +37,6 @@ const windowkit::ControlDefinition kAddressPanel{"picAddress", {0, 0, 10860, 675
 constexpr int kBusyPollMs = 5;
 
 constexpr QChar kEnter = u'\r';
-constexpr QChar kEscape = u'\x1b';
 
 // A length in twips computed in single precision, as the control takes it: never negative.
 int lengthTwips(float twips)
@@ -122,11 +121,9 @@ void BrowserWindow::cboAddress_KeyPress(QChar key)
         windowkit::runSkippingFailure([this] { cboAddress_Click(); });
         return;
     }
-    // Typing on: the box keeps the focus whatever loads.
+    // Any other key is the box's own editing and nothing more; typing on, the user keeps the
+    // focus in the box whatever loads (deliberate behaviour page-takes-focus).
     m_pageAwaited = false;
-    // As in every browser: a page that never finishes can always be given up.
-    if (key == kEscape)
-        windowkit::runSkippingFailure([this] { use(m_webBrowser)->stop(); });
 }
 
 void BrowserWindow::navigateTo(const QString &address)

@@ -735,32 +735,92 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
-    // Escape in the address box gives up a page that does not come or never ends.
-    void escapeGivesUpTheLoad_data()
+    // Keys other than Enter in the address box do the box's own editing and nothing more:
+    // none gives up the load under way, and the page asked for comes.
+    void keysBesideEnterGiveUpNoLoad_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("no answer") << QStringLiteral("/held");
-        QTest::newRow("a body without end") << QStringLiteral("/endless");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Escape twice over a letter") << int(Qt::Key_Escape) << int(Qt::ShiftModifier);
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier);
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier);
     }
 
-    void escapeGivesUpTheLoad()
+    void keysBesideEnterGiveUpNoLoad()
     {
-        QFETCH(QString, path);
-        m_server.setPage("/endless", {200, page("Endless page", {}), false, {}, true});
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_server.setPage("/held", {200, page("Held page", {}), true});
         OPEN_STORE(window);
-        typeAndEnter(window, m_server.url(path));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(path), kEngineWaitMs);
+        typeAndEnter(window, m_server.url("/held"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/held"), kEngineWaitMs);
         QTRY_COMPARE(window.caption(), kWorking);
+        QTest::keyClick(window.addressBox(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (modifiers == Qt::ShiftModifier) {
+            QTest::keyClicks(window.addressBox(), QStringLiteral("x"));
+            QTest::keyClick(window.addressBox(), Qt::Key(key));
+        }
+        // A load given up ends at the next tick of the busy poll: a second is past it.
+        QTest::qWait(1000);
         QVERIFY(window.busyTimer()->isActive());
-
-        QTest::keyClick(window.addressBox(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.busyTimer()->isActive(), kEngineWaitMs);
-        QVERIFY(!window.webBrowser()->isBusy());
-        QVERIFY(window.caption() != kWorking);
+        QCOMPARE(window.caption(), kWorking);
+        m_server.release("/held");
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Held page"), kEngineWaitMs);
+        QCOMPARE(m_server.requestCount("/held"), 1);
         QVERIFY(m_program->reports.isEmpty());
-        // And the next address opens as ever.
-        typeAndEnter(window, m_server.url("/other"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Other page"), kEngineWaitMs);
+    }
+
+    // Whatever comes of an address after a page of ours or the blank the page started on, the
+    // box never shows the address of a document of ours (deliberate behaviour
+    // address-box-follows): where nothing comes in their place, it names what a page of ours
+    // stands for, or keeps what the user typed.
+    void theBoxNeverShowsAnAddressOfOurs_data()
+    {
+        QTest::addColumn<bool>("afterOurPage"); // a page of ours is shown first
+        QTest::addColumn<QString>("path");      // then this, which brings no document
+        QTest::newRow("a page of ours, then an answer without content")
+            << true << QStringLiteral("/nocontent");
+        QTest::newRow("a page of ours, then a download") << true << QStringLiteral("/download");
+        QTest::newRow("the first page, an answer without content")
+            << false << QStringLiteral("/nocontent");
+    }
+
+    void theBoxNeverShowsAnAddressOfOurs()
+    {
+        QFETCH(bool, afterOurPage);
+        QFETCH(QString, path);
+        m_server.setPage("/nocontent", {204, {}, false});
+        m_server.setPage("/download",
+                         {200, QByteArray(1000, 'x'), false,
+                          "Content-Type: application/octet-stream\r\n"
+                          "Content-Disposition: attachment; filename=\"gift.bin\"\r\n"});
+        const QString typed = m_server.url(path);
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(PageServer::refusedPort());
+        forms::BrowserWindow *window = nullptr;
+        if (afterOurPage) {
+            OPEN_STORE(store);
+            window = &store;
+            typeAndEnter(store, refused);
+            QTRY_COMPARE_WITH_TIMEOUT(store.caption(), QStringLiteral("Page not opened"),
+                                      kEngineWaitMs);
+            typeAndEnter(store, typed);
+        } else {
+            // The window's first page: the address goes to the blank page the engine started on.
+            window = &openBrowser(*m_program, typed, m_captions);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(path), kEngineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->busyTimer()->isActive(), kEngineWaitMs);
+        // The load's end reaches the box as it reaches the caption, once the poll has stopped;
+        // a fifth of a second more for a download's note.
+        QTest::qWait(200);
+        const QString shown = window->addressBox()->currentText();
+        QVERIFY2(!shown.startsWith(QLatin1String("data:")) && shown != QLatin1String("about:blank"),
+                 qPrintable(shown));
+        QCOMPARE(shown, afterOurPage ? refused : typed);
+        QVERIFY(m_program->reports.isEmpty());
     }
 
     // A page that wants to keep the user once they have clicked in it: past its dialogs the

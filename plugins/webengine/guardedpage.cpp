@@ -68,6 +68,7 @@ GuardedPage::GuardedPage(QWebEngineProfile *profile, bool (*isOpenable)(const QU
     // behaviour own-words-for-failures).
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &GuardedPage::onLoadingChanged);
+    connect(this, &QWebEnginePage::urlChanged, this, &GuardedPage::onUrlChanged);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (m_ownPage == OwnPageState::None)
             showOwnPage(Failure::RendererGone, url().isEmpty() ? requestedUrl() : url());
@@ -166,8 +167,6 @@ void GuardedPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (m_ownPage == OwnPageState::Asked)
             m_ownPage = OwnPageState::Loading;
-        else
-            m_failedAddress.clear();
         return;
     }
     switch (m_ownPage) {
@@ -188,6 +187,26 @@ void GuardedPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
         }
     }
     emit loadEnded();
+}
+
+void GuardedPage::loadStartingBlank()
+{
+    m_startingBlank = true;
+    load(QUrl(QStringLiteral("about:blank")));
+}
+
+void GuardedPage::onUrlChanged(const QUrl &url)
+{
+    if (m_ownPage == OwnPageState::Loading) {
+        m_ownDocument = true;
+        return;
+    }
+    // A load given up or refused before its document came leaves the one shown, ours included.
+    if (url.isEmpty() || (m_startingBlank && url == QUrl(QStringLiteral("about:blank"))))
+        return;
+    m_ownDocument = false;
+    m_startingBlank = false;
+    m_failedAddress.clear();
 }
 
 void GuardedPage::showOwnPage(Failure failure, const QUrl &address)

@@ -51,8 +51,18 @@ public:
         m_ownPage = OwnPageState::None;
         m_downloadNoted = false;
     }
-    // The page's address, or the one a page of ours stands in for.
-    QUrl address() const { return m_failedAddress.isEmpty() ? url() : m_failedAddress; }
+    // Loads the engine's blank page as the page's first: a document of ours, as a page of ours
+    // is, never an address of the user's.
+    void loadStartingBlank();
+    // The address of the document shown: the page's own, the one a page of ours stands in for,
+    // or none while the page shows the blank it started on. Never an address of our own
+    // documents, whatever loads, ends or is given up on the way.
+    QUrl address() const
+    {
+        if (m_ownPage != OwnPageState::None || m_ownDocument)
+            return m_failedAddress;
+        return url();
+    }
     // Refuses a download of this page, and tells the user once a page.
     void refuseDownload(QWebEngineDownloadRequest *download);
     // Its site keeps more than its storage quota: the page goes, and one of ours says why.
@@ -92,6 +102,7 @@ private:
     template <typename Dialog> std::unique_ptr<Dialog> answer(Dialog *dialog);
     QWidget *dialogParent() const;
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
     // Holds the page's renderer to the memory ceiling, once a renderer.
     void holdRenderer();
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
@@ -104,6 +115,10 @@ private:
     QPointer<QObject> m_releasedOwner;
     OwnPageState m_ownPage = OwnPageState::None;
     QUrl m_failedAddress; // while a page of ours stands in for it
+    // The document shown is ours: a page of ours, or the blank the page started on, until a
+    // document of a site's comes in its place.
+    bool m_ownDocument = true;
+    bool m_startingBlank = false;
     bool m_downloadNoted = false;
     qint64 m_heldRenderer = 0;
 };

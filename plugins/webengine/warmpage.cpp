@@ -6,8 +6,6 @@
 #include "dialogallowance.h"
 #include "guardedpage.h"
 
-#include <QUrl>
-
 namespace webengine {
 
 WarmPage::WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &))
@@ -15,7 +13,7 @@ WarmPage::WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &))
       m_page(new GuardedPage(profile, isOpenable, m_allowance, this))
 {
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_loaded = true; });
-    m_page->load(QUrl(QStringLiteral("about:blank")));
+    m_page->loadStartingBlank();
 }
 
 WarmPage::~WarmPage() = default;

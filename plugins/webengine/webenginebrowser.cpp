@@ -168,14 +168,6 @@ void WebEngineBrowser::load(const QUrl &url)
     m_page->load(url);
 }
 
-void WebEngineBrowser::stop()
-{
-    m_navigationPending = false;
-    m_waiting = false;
-    m_startTimeout.stop();
-    m_page->triggerAction(QWebEnginePage::Stop);
-}
-
 bool WebEngineBrowser::standsForTheAddressAsked() const
 {
     // Until the engine takes the navigation up, a page shown afresh has no address of the user's

@@ -37,7 +37,6 @@ public:
 
     QWidget *view() const override;
     bool navigate(const QString &address) override;
-    void stop() override;
     QString locationName() const override;
     QString locationUrl() const override;
     bool busy() const override;

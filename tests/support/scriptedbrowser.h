@@ -43,7 +43,6 @@ public:
         navigations << address;
         busy = script.busyAfterNavigate;
     }
-    void stop() override { busy = false; }
     QString locationName() const override
     {
         if (script.failLocationName)
