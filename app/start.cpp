@@ -53,8 +53,6 @@ void loadQtTranslations(QApplication &app)
         delete qt;
         return;
     }
-    // Set before the catalog goes in, or a right-to-left language's would mirror every window.
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QCoreApplication::installTranslator(qt);
     auto *engine = new QTranslator(&app);
     if (engine->load(QLocale(qt->language()), QStringLiteral("qtwebengine"), QStringLiteral("_"),
@@ -113,6 +111,10 @@ int runProgram(int &argc, char **argv, const ProgramHooks &hooks)
     if (const std::optional<Ending> ending = optionsLeftOver(QApplication::arguments(), files))
         return end(*ending);
     applyIdentity();
+    // Left to right, as the windows are laid out, whatever -reverse or a right-to-left catalog
+    // asks for: Qt's own dialogs and menus too (deliberate behaviour qt-texts-translated). Set
+    // before any catalog goes in, whose direction Qt would otherwise take.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     windowkit::registerFontSubstitutes();
     loadQtTranslations(app);
 

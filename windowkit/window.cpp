@@ -153,6 +153,10 @@ void Window::createContainer()
         sizeClient();
         container = client;
     }
+    // Laid out in twips from the left whatever the application's direction: -reverse, a
+    // right-to-left catalog or any later call would mirror every control (deliberate behaviour
+    // qt-texts-translated).
+    container->setLayoutDirection(Qt::LeftToRight);
     container->setWindowTitle(QString::fromLatin1(m_definition.caption));
     container->setAccessibleName(QString::fromLatin1(m_definition.spokenName));
     if (m_definition.icon)

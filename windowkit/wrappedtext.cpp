@@ -39,6 +39,8 @@ QRect drawWrappedLines(QPainter &painter, const QWidget &widget, const QRect &ar
                        const QStringList &lines, Qt::Alignment horizontalAlignment,
                        QPalette::ColorRole role)
 {
+    // A painter starts in the application's direction, not its widget's.
+    painter.setLayoutDirection(widget.layoutDirection());
     const QFontMetrics metrics = widget.fontMetrics();
     const int pitch = linePitch(metrics, int(lines.size()), area.height());
     int top = area.top() + (area.height() - pitch * int(lines.size())) / 2;
