@@ -7,9 +7,11 @@
 #include "resources/version.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QVariant>
 
@@ -137,6 +139,21 @@ std::optional<QString> settingText(const QVariant &value)
     }
 }
 
+// Whether a settings file's bytes are text: UTF-8 (a byte order mark allowed), no NUL and no
+// control character but tabs and line ends. QSettings takes any bytes, and binary ones as no
+// setting at all: the file would seem to be ignored.
+bool isText(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+            return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    return !utf8.hasError();
+}
+
 // Reads the file's addresses over `store` and `maker` where it names them. Returns the problem
 // with the file, or an empty string.
 QString readSettingsFile(const QString &file, Setting &store, Setting &maker)
@@ -144,6 +161,11 @@ QString readSettingsFile(const QString &file, Setting &store, Setting &maker)
     // Only read: a missing file is never created, nor is its directory.
     if (!QFileInfo::exists(file))
         return {};
+    QFile bytes(file);
+    if (QFileInfo(file).isDir() || !bytes.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the settings file %1.").arg(file);
+    if (!isText(bytes.readAll()))
+        return QStringLiteral("the settings file %1 is not text.").arg(file);
     QSettings settings(file, QSettings::IniFormat);
     if (settings.status() == QSettings::AccessError)
         return QStringLiteral("cannot read the settings file %1.").arg(file);

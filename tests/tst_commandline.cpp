@@ -30,7 +30,7 @@ const QString kMakerRefused =
 // Stands for a directory at the place of a settings file.
 const QByteArray kDirectory = QByteArrayLiteral("<directory>");
 
-QByteArray addressLines(const char *lines)
+QByteArray addressLines(const QByteArray &lines)
 {
     return QByteArrayLiteral("[Addresses]\n") + lines;
 }
@@ -409,6 +409,24 @@ private slots:
         QTest::newRow("settings file that is no INI file")
             << QStringList{} << QByteArray("[Addresses\nStore=https://a.example/\n") << none
             << "Rosequill: the settings file %user is no INI file." << false;
+        // Bytes that QSettings reads as no setting at all: the file would seem ignored.
+        QByteArray random;
+        for (quint32 x = 12345; random.size() < 512;) {
+            x = x * 1103515245u + 12345u;
+            random += char(x >> 24);
+        }
+        QTest::newRow("settings file of random bytes")
+            << QStringList{} << random << none << "Rosequill: the settings file %user is not text."
+            << false;
+        QTest::newRow("settings file with a NUL")
+            << QStringList{} << addressLines(QByteArray("Store=https://a.example/\0\n", 26)) << none
+            << "Rosequill: the settings file %user is not text." << false;
+        QTest::newRow("settings file that is no UTF-8")
+            << QStringList{} << none << addressLines("Store=https://caf\xe9.example/\n")
+            << "Rosequill: the settings file %system is not text." << false;
+        QTest::newRow("settings file with a control character")
+            << QStringList{} << addressLines("Store=https://a.example/\x1b[2J\n") << none
+            << "Rosequill: the settings file %user is not text." << false;
         QTest::newRow("settings file that is a directory")
             << QStringList{} << none << kDirectory
             << "Rosequill: cannot read the settings file %system." << false;
@@ -570,6 +588,10 @@ private slots:
             << QStringList{"--store-address", "javascript:alert(1)"} << QByteArray() << 2 << "$"
             << "Rosequill: the store address \"javascript:alert\\(1\\)\" \\(from "
                "--store-address\\) is refused: [^\\n]*\\n$";
+        QTest::newRow("a user's settings file that is not text")
+            << QStringList{} << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 11) << 2 << "$"
+            << "Rosequill: the settings file [^\n]*/home/rosequill/rosequill.conf is not "
+               "text\.\n$";
         QTest::newRow("refused maker in the user's settings file")
             << QStringList{} << addressLines("Maker=file:///etc/hostname\n") << 2 << "$"
             << "Rosequill: the maker address \"file:///etc/hostname\" \\(from Maker= in "
