@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QWindow>
 
@@ -164,6 +165,49 @@ private slots:
             if (child->name() == "frmBrowser")
                 checkBrowserLayout(w.browser(), at);
         }
+    }
+
+    // A child window's menu offers what works for it: a fixed window cannot be sized, minimized
+    // or maximized, the browser window can (Qt's own menu, in Qt's words).
+    void childMenusOfferWhatWorks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("notOffered");
+        const QStringList fixed{"&Size", "Mi&nimize", "Ma&ximize"};
+        for (const char *name : {"Form2", "Form3", "Form4"})
+            QTest::newRow(name) << name << QStringList{"&Move", "&Close"} << fixed;
+        // Restored first: a maximized window is neither moved nor sized.
+        QTest::newRow("frmBrowser")
+            << "frmBrowser" << QStringList{"&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}
+            << QStringList{};
+    }
+
+    void childMenusOfferWhatWorks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, notOffered);
+        m_program->start();
+        QVERIFY(m_program->walkTo(programWindow(name).shown));
+        auto *sub = qobject_cast<QMdiSubWindow *>(m_program->window(name).container());
+        QVERIFY(sub);
+        if (sub->isMaximized())
+            sub->showNormal();
+        QMenu *menu = sub->systemMenu();
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (const QAction *action : menu->actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+                shown << action->text();
+        }
+        for (const QString &entry : offered)
+            QVERIFY2(shown.contains(QCoreApplication::translate("QMdiSubWindow", qPrintable(entry))),
+                     qPrintable(entry + " missing from " + shown.join(", ")));
+        for (const QString &entry : notOffered)
+            QVERIFY2(!shown.contains(QCoreApplication::translate("QMdiSubWindow", qPrintable(entry))),
+                     qPrintable(entry + " offered in " + shown.join(", ")));
     }
 
     // A window that opens maximized, restored by the user: its client area as defined, also when

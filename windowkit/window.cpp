@@ -130,6 +130,9 @@ void Window::createContainer()
             flags |= Qt::WindowMinimizeButtonHint;
         if (m_definition.maxButton)
             flags |= Qt::WindowMaximizeButtonHint;
+        // A fixed child's menu offers no "Size", which would do nothing.
+        if (m_definition.border == BorderStyle::FixedSingle)
+            flags |= Qt::MSWindowsFixedSizeDialogHint;
         QMdiArea *workspace = m_host.mdiWorkspace();
         m_client = client;
         QMdiSubWindow *sub = workspace->addSubWindow(client, flags);
