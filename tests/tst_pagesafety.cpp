@@ -1449,7 +1449,7 @@ private slots:
             << QStringLiteral("http://127.0.0.1:1/") << notOpened
             << QStringLiteral("could not be reached");
         QTest::newRow("an unknown host") << QStringLiteral("http://no-such-site.invalid/")
-                                         << notOpened << QStringLiteral("No site is known");
+                                         << notOpened << QStringLiteral("No site with the name in this address could be found.");
         QTest::newRow("a connection closed without an answer")
             << m_server.url("/hangup") << notOpened << QStringLiteral("broke off");
         QTest::newRow("a connection reset")

@@ -80,7 +80,7 @@ inline OwnPage ownPage(Failure failure, const QUrl &address)
         why = tr("The site at this address refused the connection.");
         break;
     case Failure::UnknownHost:
-        why = tr("No site is known by the name in this address.");
+        why = tr("No site with the name in this address could be found.");
         break;
     case Failure::BrokenOff:
         why = tr("The connection to the site broke off before the page came.");
