@@ -63,7 +63,10 @@ public:
             throw navigationRefused();
     }
     // A page's title is the window's caption: one line, in the order it is written.
-    QString locationName() const override { return oneLine(m_engine->locationName()); }
+    QString locationName() const override
+    {
+        return shown(m_engine->locationName(), PageText::OneLine);
+    }
     QString locationUrl() const override { return m_engine->locationUrl(); }
     bool isBusy() const override { return m_engine->busy(); }
 

@@ -5,6 +5,7 @@
 
 #include "browser/address.h"
 #include "browser/browsers.h"
+#include "browser/pagetext.h"
 #include "forms/addressbox.h"
 #include "forms/addresses.h"
 #include "forms/windowdefinitions.h"
@@ -178,7 +179,9 @@ void BrowserWindow::showPageAddress()
     if (shown.scheme() == page.scheme() && shown.host() == page.host() &&
         shown.port() == page.port())
         return;
-    box->setEditText(page.toString());
+    // As a user can trust it, its host in view however long the rest (browser/pagetext.h).
+    box->setEditText(browser::shownAddress(page));
+    box->lineEdit()->setCursorPosition(0);
 }
 
 } // namespace forms

@@ -565,6 +565,50 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
+    // An address the box follows the page to is shown as a user can trust it: no user info
+    // (a page may write any host's name there), what hides or reorders the text percent-encoded,
+    // and the host in view at the start of the box however long the rest.
+    void aFollowedAddressIsShownAsItCanBeTrusted_data()
+    {
+        QTest::addColumn<QString>("path");  // on the other host, as the page's script writes it
+        QTest::addColumn<QString>("shown"); // after the other host's "http://localhost:PORT"
+        QTest::newRow("user info naming another host")
+            << QStringLiteral("//hollowbrook.com:secure@localhost:%1/other")
+            << QStringLiteral("/other");
+        QTest::newRow("user info of three hundred blanks")
+            << QStringLiteral("//www.hollowbrook.com") + QStringLiteral("%20").repeated(300) +
+                   QStringLiteral("@localhost:%1/other")
+            << QStringLiteral("/other");
+        QTest::newRow("an override that turns the path round")
+            << QStringLiteral("//localhost:%1/\u202Elmth.rehto/exe.txt")
+            << QStringLiteral("/%E2%80%AElmth.rehto/exe.txt");
+        QTest::newRow("an isolate and a mark")
+            << QStringLiteral("//localhost:%1/gifts/\u2066https://www.hollowbrook.com\u200F")
+            << QStringLiteral("/gifts/%E2%81%A6https://www.hollowbrook.com%E2%80%8F");
+        QTest::newRow("a path of three hundred blanks")
+            << QStringLiteral("//localhost:%1/") + QStringLiteral("%20").repeated(300) +
+                   QStringLiteral("x")
+            << QStringLiteral("/") + QStringLiteral("%20").repeated(300) + QStringLiteral("x");
+    }
+
+    void aFollowedAddressIsShownAsItCanBeTrusted()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        m_server.setPage("/moving", {200, page("Moving page", {}), false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/moving"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Moving page"), kEngineWaitMs);
+        const QString target = path.arg(m_server.port());
+        QVERIFY(
+            runs(view(window)->page(), QStringLiteral("location.href = 'http:%1'").arg(target)));
+        const QString expected = QStringLiteral("http://localhost:%1").arg(m_server.port()) + shown;
+        QTRY_COMPARE_WITH_TIMEOUT(window.addressBox()->currentText(), expected, kEngineWaitMs);
+        // The host at the start of the box, in view.
+        QCOMPARE(window.addressBox()->lineEdit()->cursorPosition(), 0);
+        QVERIFY(m_program->reports.isEmpty());
+    }
+
     // A page's tooltip and a select's list stay within the screen, however much the page puts
     // into them.
     void popupsStayOnTheScreen_data()

@@ -34,7 +34,14 @@ Q_LOGGING_CATEGORY(lcPageConsole, "rosequill.page.console", QtWarningMsg)
 QString origin(const QUrl &securityOrigin)
 {
     const QString host = securityOrigin.host();
-    return host.isEmpty() ? GuardedPage::tr("this page") : host;
+    return host.isEmpty() ? GuardedPage::tr("this page")
+                          : browser::shown(host, browser::PageText::OneLine);
+}
+
+// What a page's dialog says, as every text of a page is shown.
+QString said(const QString &message)
+{
+    return browser::shown(message, browser::PageText::Lines);
 }
 
 // What the engine asks through javaScriptConfirm() when a page's beforeunload handler wants the
@@ -145,9 +152,11 @@ void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
 {
     // The page's console is not the program's: by default nothing of it reaches stderr, which a
     // page could flood or forge lines on (deliberate behaviour page-console).
-    qCDebug(lcPageConsole).noquote() << browser::escapedLine(sourceId, 100) + QLatin1Char(':') +
-                                            QString::number(lineNumber) + QLatin1String(": ") +
-                                            browser::escapedLine(message);
+    using browser::PageText;
+    qCDebug(lcPageConsole).noquote() << browser::shown(sourceId, PageText::LogLine, 100) +
+                                            QLatin1Char(':') + QString::number(lineNumber) +
+                                            QLatin1String(": ") +
+                                            browser::shown(message, PageText::LogLine);
 }
 
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
@@ -271,7 +280,7 @@ void GuardedPage::javaScriptAlert(const QUrl &securityOrigin, const QString &mes
     if (!mayShowDialog())
         return;
     answer(new QMessageBox(QMessageBox::Information,
-                           tr("Message from %1").arg(origin(securityOrigin)), message,
+                           tr("Message from %1").arg(origin(securityOrigin)), said(message),
                            QMessageBox::Ok, dialogParent()));
 }
 
@@ -284,7 +293,7 @@ bool GuardedPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
         return leaving;
     auto *box =
         new QMessageBox(QMessageBox::Question, tr("Question from %1").arg(origin(securityOrigin)),
-                        message, QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+                        said(message), QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
     if (leaving) {
         box->setWindowTitle(tr("Leave this page?"));
         box->setText(tr("This page asks whether you want to leave it. Changes you made in it may "
@@ -303,8 +312,8 @@ bool GuardedPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &me
         return false;
     auto *input = new QInputDialog(dialogParent());
     input->setWindowTitle(tr("Question from %1").arg(origin(securityOrigin)));
-    input->setLabelText(message);
-    input->setTextValue(defaultValue);
+    input->setLabelText(said(message));
+    input->setTextValue(browser::shown(defaultValue, browser::PageText::OneLine));
     const std::unique_ptr<QInputDialog> done = answer(input);
     const bool accepted = done && done->result() == QDialog::Accepted;
     if (accepted && result)

@@ -125,16 +125,11 @@ bool GuardedView::refusesFiles(QEvent *event)
 
 QString GuardedView::boundedToolTip(const QString &toolTip)
 {
-    qsizetype end = -1;
-    for (int line = 0; line < kToolTipLines; ++line) {
-        end = toolTip.indexOf(QLatin1Char('\n'), end + 1);
-        if (end < 0)
-            return toolTip;
-    }
-    // The engine sends the text as rich text, one paragraph: the cut closes it again.
+    const QString shown = browser::shown(toolTip, browser::PageText::Lines);
+    // The engine sends the text as rich text, one paragraph: a cut closes it again.
+    const bool cut = !toolTip.section(QLatin1Char('\n'), kToolTipLines).isEmpty();
     const bool paragraph = toolTip.startsWith(QLatin1String("<p"));
-    return toolTip.left(end) + QStringLiteral("\n\u2026") +
-           (paragraph ? QStringLiteral("</p>") : QString());
+    return cut && paragraph ? shown + QStringLiteral("</p>") : shown;
 }
 
 void GuardedView::keepOnScreen(QWidget *popup)

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "browser/pagetext.h"
+
 #include <QWebEngineView>
 
 class QMimeData;
@@ -28,8 +30,9 @@ public:
     static bool refusesFiles(QEvent *event);
     // Takes every address of a file of this machine out of data dragged out of a page.
     static void dropLocalFiles(QMimeData *data);
-    // A page's tooltip as it is shown: at most this many lines.
-    static constexpr int kToolTipLines = 20;
+    // A page's tooltip as it is shown (browser/pagetext.h, PageText::Lines): at most this many
+    // lines.
+    static constexpr int kToolTipLines = browser::kShownLines;
     static QString boundedToolTip(const QString &toolTip);
 
 protected:

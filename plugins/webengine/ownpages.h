@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "browser/pagetext.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QUrl>
@@ -121,7 +123,7 @@ inline OwnPage ownPage(Failure failure, const QUrl &address)
             "h1{font-size:1.4em}.address{word-break:break-all;color:#555}</style></head>"
             "<body><h1>%2</h1><p>%3</p><p class=\"address\">%4</p><p>%5</p></body></html>")
             .arg(title.toHtmlEscaped(), heading.toHtmlEscaped(), why.toHtmlEscaped(),
-                 address.toDisplayString().toHtmlEscaped(), again.toHtmlEscaped());
+                 browser::shownAddress(address).toHtmlEscaped(), again.toHtmlEscaped());
     return {title, html};
 }
 
