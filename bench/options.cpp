@@ -12,14 +12,14 @@ namespace bench {
 
 const char kUsage[] = "usage: bench_runner [--pairs N] [--warmup N] [--walk-runs N] [--log FILE] "
                       "[--program PATH] [--floor-window PATH] [--no-reference] "
-                      "[--only startup|walk|store]...";
+                      "[--only startup|walk|store|idle]...";
 
 namespace {
 
 // More than a day of runs: a typing slip, not a plan.
 constexpr long kMostRuns = 10000;
 
-const std::vector<std::string> kBenchmarks = {"startup", "walk", "store"};
+const std::vector<std::string> kBenchmarks = {"startup", "walk", "store", "idle"};
 
 // The whole of `text` as a number from `least` to kMostRuns; nothing for anything else
 // ("x", "", "3x", "-1", "1e3", a number past the range).
@@ -80,7 +80,7 @@ ParsedOptions parseOptions(const std::vector<std::string> &arguments)
                 options.walkRuns = *n;
         } else if (arg == "--only") {
             if (std::find(kBenchmarks.begin(), kBenchmarks.end(), value) == kBenchmarks.end()) {
-                parsed.error = "--only needs startup, walk or store, not \"" + value + "\"";
+                parsed.error = "--only needs startup, walk, store or idle, not \"" + value + "\"";
                 return parsed;
             }
             options.only.push_back(value);

@@ -21,7 +21,7 @@ struct Options
     std::vector<std::string> only;
     bool reference = true;
 
-    // Whether `benchmark` ("startup", "walk", "store") is to be run.
+    // Whether `benchmark` ("startup", "walk", "store", "idle") is to be run.
     bool wants(const std::string &benchmark) const;
 };
 

@@ -355,6 +355,84 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     rows.push_back(resultTree);
 }
 
+// The store page left alone: what the program's process tree costs, beside what a bare web view's
+// costs on the same page. The floor costs next to nothing, so the rows are the differences.
+constexpr int kIdleMs = 30000;
+constexpr int kIdlePairs = 3;
+
+// Processor seconds a quiet 30 s and context switches a second, as an "idle" line reports them.
+Measured idleCost(const Run &run, const std::string &who)
+{
+    Measured measured;
+    std::string why;
+    const auto idle = bench::reportedNumbers(run.lines, "idle", 3, &why);
+    if (!run.failure.empty())
+        measured.failure = run.failure;
+    else if (!idle)
+        measured.failure = why;
+    else if ((*idle)[2] < kIdleMs - 100) // a timer may end a few milliseconds early
+        measured.failure = "left alone " + fixed((*idle)[2]) + " ms only";
+    else
+        measured.values = {{"cpu s", (*idle)[0] / 1000.0 * kIdleMs / (*idle)[2]},
+                           {"switches/s", (*idle)[1] * 1000.0 / (*idle)[2]}};
+    logLine("idle %s: %s; %s", who.c_str(), outcome(measured).c_str(), usageText(run).c_str());
+    return measured;
+}
+
+void idleBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
+{
+    if (!*paths::kStore) {
+        std::fprintf(stderr, "idle: not built (no web engine plugin in this tree)\n");
+        return;
+    }
+    const Companion server({paths::kPageServer, std::string("/=") + paths::kStorePage}, options.log,
+                           30);
+    const std::string page = server.firstLine();
+    const std::string program = options.program;
+    const std::string programDirectory = program.substr(0, program.rfind('/'));
+    std::vector<std::string> env;
+    if (geteuid() == 0)
+        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    std::fprintf(stderr, "idle: %s against %s, %d pairs of %d s\n", paths::kStore,
+                 paths::kFloorWebView, kIdlePairs, kIdleMs / 1000);
+    Row cpu{"store page left alone: processor a 30 s", "s", 0.03, false, true};
+    Row switches{"store page left alone: context switches", "/s", 3, false, true};
+    cpu.difference = switches.difference = true;
+    for (int i = 0; i < kIdlePairs; ++i) {
+        std::fprintf(stderr, "\r  pair %d of %d", i + 1, kIdlePairs);
+        Measured of[2];
+        for (int k = 0; k < 2; ++k) {
+            // Which goes first alternates from pair to pair.
+            const bool isProgram = (i + k) % 2 == 0;
+            of[isProgram ? 0 : 1] =
+                isProgram ? idleCost(runOnce({paths::kStore, page, programDirectory,
+                                              std::to_string(kReadingMs), std::to_string(kIdleMs)},
+                                             env, options.log, 120),
+                                     "program")
+                          : idleCost(runOnce({paths::kFloorWebView, page, std::to_string(kIdleMs)},
+                                             env, options.log, 120),
+                                     "floor");
+        }
+        if (!of[0].failure.empty() || !of[1].failure.empty()) {
+            notes.lines.push_back("idle: pair " + std::to_string(i + 1) +
+                                  " not used: " + of[0].failure + of[1].failure);
+            continue;
+        }
+        cpu.program.push_back(of[0].values[0].second);
+        cpu.floor.push_back(of[1].values[0].second);
+        cpu.ratio.push_back(of[0].values[0].second - of[1].values[0].second);
+        switches.program.push_back(of[0].values[1].second);
+        switches.floor.push_back(of[1].values[1].second);
+        switches.ratio.push_back(of[0].values[1].second - of[1].values[1].second);
+    }
+    std::fprintf(stderr, "\n");
+    cpu.valid = switches.valid = !cpu.program.empty();
+    if (!cpu.valid)
+        notes.valid = false;
+    rows.push_back(cpu);
+    rows.push_back(switches);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -378,6 +456,8 @@ int main(int argc, char **argv)
         walkBenchmarks(options, rows, notes);
     if (options.wants("store"))
         storeBenchmarks(options, rows, notes);
+    if (options.wants("idle"))
+        idleBenchmarks(options, rows, notes);
     printTable(options.pairs, options.warmup, rows, notes);
     if (!notes.valid) {
         std::fprintf(stderr,

@@ -8,6 +8,8 @@
 // from the click until the browser window's first frame, "view <ns>" from the click until the first
 // frame that goes out with the engine's view shown, and the process tree's memory (PSS, with the
 // engine's helpers): "tree-result <KiB>" right before the click, "tree <KiB>" with the page shown.
+// With IDLE_MS, the page is then left alone and "idle ..." says what the tree cost (idle.h).
+#include "idle.h"
 #include "report.h"
 #include "treememory.h"
 #include "walking.h"
@@ -30,10 +32,12 @@ int main(int argc, char *argv[])
     app::applyIdentity();
     windowkit::registerFontSubstitutes();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_store ADDRESS PROGRAM_DIRECTORY [READING_MS]\n");
+        std::fprintf(stderr,
+                     "usage: bench_store ADDRESS PROGRAM_DIRECTORY [READING_MS [IDLE_MS]]\n");
         return 2;
     }
     const int readingMs = argc > 3 ? std::atoi(argv[3]) : bench::kReadingMs;
+    const int idleMs = argc > 4 ? std::atoi(argv[4]) : 0;
     // The engine plugin lives next to the program, not next to this harness.
     ProgramFixture program(browser::pluginBrowserFactory(
         browser::webBrowserPluginDirectories(QString::fromLocal8Bit(argv[2]))));
@@ -102,6 +106,8 @@ int main(int argc, char *argv[])
     bench::report("memory %ld\n", bench::statusKiB("VmHWM"));
     bench::report("tree-result %ld\n", resultTree);
     bench::report("tree %ld\n", bench::treePssKiB());
+    if (idleMs > 0)
+        bench::reportIdle(idleMs);
     if (!program.reports.isEmpty()) {
         std::fprintf(stderr, "store: run-time error: %s\n",
                      qPrintable(program.reports.first().message()));

@@ -73,7 +73,13 @@ void printTable(int pairs, int warmup, const std::vector<Row> &rows, const Notes
         std::string ratio;
         std::string target;
         bool met = false;
-        if (row.hasFloor) {
+        if (row.hasFloor && row.difference) {
+            const double m = median(row.ratio);
+            floor = format(median(row.floor));
+            ratio = "+" + format(m) + " " + row.unit + " (" + range(row.ratio) + ")";
+            target = "<= +" + format(row.limit) + " " + row.unit;
+            met = m <= row.limit;
+        } else if (row.hasFloor) {
             const std::vector<double> &r = row.ratio;
             const double m = median(r);
             floor = format(median(row.floor));

@@ -20,9 +20,12 @@ struct Row
     bool reference = false; // no target: read beside the others
     bool hasFloor = true;
     bool valid = true; // false: too many of its trials were rejected
+    // Judged by program - floor against `limit`, in `unit`: where the floor's figure is nearly
+    // nothing, a ratio says nothing.
+    bool difference = false;
     std::vector<double> program{};
     std::vector<double> floor{};
-    std::vector<double> ratio{}; // pair by pair, program / floor
+    std::vector<double> ratio{}; // pair by pair, program / floor, or program - floor
 };
 
 // What each benchmark's rejected trials were, for the notes under the table.

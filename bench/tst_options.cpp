@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("missing path") << QStringList{"--program"} << "--program needs a value";
         QTest::newRow("empty log") << QStringList{"--log", ""} << "--log needs a value";
         QTest::newRow("unknown benchmark") << QStringList{"--only", "startup", "--only", "walks"}
-                                           << "--only needs startup, walk or store, not \"walks\"";
+                                           << "--only needs startup, walk, store or idle, not "
+                                              "\"walks\"";
         QTest::newRow("unknown option")
             << QStringList{"--pairs", "3", "--fast"} << "unknown option \"--fast\"";
         QTest::newRow("a bare word") << QStringList{"startup"} << "unknown option \"startup\"";
