@@ -6,6 +6,7 @@
 #include "support/guardedtest.h"
 
 #include "plugins/webengine/dialogallowance.h"
+#include "plugins/webengine/memorybudget.h"
 #include "plugins/webengine/ownpages.h"
 #include "plugins/webengine/pageannouncement.h"
 #include "plugins/webengine/storagequota.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using webengine::DialogAllowance;
+using webengine::MemoryBudget;
 using webengine::PageAnnouncement;
 using webengine::StorageQuota;
 
@@ -284,6 +286,51 @@ private slots:
         for (int i = 0; i < origins.size(); ++i)
             answers << quota.count(origins.at(i), qint64(mebibytes.at(i)) << 20);
         QCOMPARE(answers, within);
+    }
+
+    // What the pages hold in this process, looked at in turn (MiB over the run's first page, and
+    // when): past the budget it is given back, and what a give-back could not free is not asked
+    // for again, until the process has gone below it.
+    void thePagesHoldNoMoreThanTheBudget_data()
+    {
+        QTest::addColumn<QList<int>>("mebibytes");
+        QTest::addColumn<QList<int>>("atMs");
+        QTest::addColumn<QList<bool>>("over"); // each look; every "over" gives back
+        QTest::newRow("growing to the budget")
+            << QList<int>{0, 200, 300} << QList<int>{0, 1, 2} << QList<bool>{false, false, false};
+        QTest::newRow("past it, given back, freed")
+            << QList<int>{301, 350, 20} << QList<int>{0, 1000, 2000}
+            << QList<bool>{true, false, false};
+        QTest::newRow("past it again once freed")
+            << QList<int>{301, 20, 400} << QList<int>{0, 2000, 3000}
+            << QList<bool>{true, false, true};
+        QTest::newRow("a give-back that frees nothing")
+            << QList<int>{400, 400, 400, 650} << QList<int>{0, 2000, 5000, 6000}
+            << QList<bool>{true, false, false, false};
+        QTest::newRow("past the budget over what could not be freed")
+            << QList<int>{400, 400, 701} << QList<int>{0, 2000, 3000}
+            << QList<bool>{true, false, true};
+        QTest::newRow("what could not be freed, freed later")
+            << QList<int>{400, 400, 0, 301} << QList<int>{0, 2000, 3000, 4000}
+            << QList<bool>{true, false, false, true};
+    }
+
+    void thePagesHoldNoMoreThanTheBudget()
+    {
+        QFETCH(QList<int>, mebibytes);
+        QFETCH(QList<int>, atMs);
+        QFETCH(QList<bool>, over);
+        constexpr qint64 kStart = qint64(200) << 20;
+        MemoryBudget budget;
+        QVERIFY(!budget.over(kStart + (qint64(500) << 20), 0)); // nothing counts before the start
+        budget.start(kStart);
+        QList<bool> answers;
+        for (int i = 0; i < mebibytes.size(); ++i) {
+            answers << budget.over(kStart + (qint64(mebibytes.at(i)) << 20), atMs.at(i));
+            if (answers.last())
+                budget.givenBack(atMs.at(i));
+        }
+        QCOMPARE(answers, over);
     }
 
     // The failures no server of the tests' makes on demand: which of the engine's errors get a

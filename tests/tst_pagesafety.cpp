@@ -7,8 +7,8 @@
 // prompts, does not crash the program when its window goes while a dialog is up, and cannot
 // hold up the next address, however it hangs or however heavy it is. It reads and writes no
 // files, gets no credentials, opens no windows of its own and no menu entry that leads between
-// pages. Escape in the address box gives up a load; failures and dead renderers are said in the
-// program's own words.
+// pages, and nothing of it reaches the desktop's media controls. Keys beside Enter in the address
+// box give up no load; failures and dead renderers are said in the program's own words.
 #include "support/browserfixture.h"
 #include "support/enginepage.h"
 #include "support/enginewait.h"
@@ -24,6 +24,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -57,6 +59,25 @@
 
 namespace {
 const QString kWorking = QStringLiteral("Working...");
+
+// Ten seconds of a quiet square wave, as a WAV file: 8 kHz, 8 bits, one channel. The engine
+// takes a sound shorter than five seconds for a beep, which no media control shows.
+QByteArray squareWave()
+{
+    const auto word = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const int rate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < 10 * rate; ++i)
+        samples += char((i / 10) % 2 ? 0x90 : 0x70);
+    return "RIFF" + word(36 + quint32(samples.size()), 4) + "WAVEfmt " + word(16, 4) + word(1, 2) +
+           word(1, 2) + word(rate, 4) + word(rate, 4) + word(1, 2) + word(8, 2) + "data" +
+           word(quint32(samples.size()), 4) + samples;
+}
 
 // A process's data limits, soft and hard, as /proc shows them; -1 for none.
 std::pair<qint64, qint64> dataLimits(qint64 pid)
@@ -325,6 +346,39 @@ private slots:
                  qPrintable(QStringLiteral("handed on: ") + launched()));
         QCOMPARE(view(window)->title(), QStringLiteral("Hostile page"));
         QVERIFY(m_program->reports.isEmpty());
+    }
+
+    // A page that plays sound after a click and names what it plays: the engine would put a
+    // media player on the session bus under the program's name with the page's words, for the
+    // desktop's media controls to show (deliberate behaviour no-desktop-media-controls).
+    void soundPutsNothingOnTheSessionBus()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY2(bus.isConnected(), "no session bus");
+        m_server.setPage("/sound.wav", {200, squareWave(), false, "Content-Type: audio/wav\r\n"});
+        m_server.setPage(
+            "/playing",
+            {200,
+             page("Playing page",
+                  QStringLiteral(
+                      "<audio id=\"a\" src=\"/sound.wav\" loop></audio>"
+                      "<button style=\"position:fixed;inset:0\" onclick=\""
+                      "navigator.mediaSession.metadata = new MediaMetadata("
+                      "{title: 'Your session expired - call 555-0100', artist: 'Rosequill'});"
+                      "document.getElementById('a').play().then(() => document.title = 'Played')"
+                      "\">play</button>")),
+             false});
+        OPEN_STORE(window);
+        typeAndEnter(window, m_server.url("/playing"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.caption(), QStringLiteral("Playing page"), kEngineWaitMs);
+        clickPageUntil(window, [&] { return view(window)->title() == QLatin1String("Played"); });
+        // The engine names its player within a second of the sound starting; three is past it.
+        const auto players = [&] {
+            return bus.interface()->registeredServiceNames().value().filter(
+                QStringLiteral("org.mpris."));
+        };
+        QVERIFY2(!QTest::qWaitFor([&] { return !players().isEmpty(); }, 3000),
+                 qPrintable(players().join(", ")));
     }
 
     // The rule lets the web through: a page's link to another page still opens it.

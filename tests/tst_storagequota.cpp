@@ -4,9 +4,9 @@
 // What pages keep in the program's memory, on the real engine against servers of the test's own:
 // an origin that keeps past its storage quota is stopped with our words, and so is one that
 // keeps growing once the run's storage is past the run's quota; the store, which keeps what it
-// had, is left alone. Blobs a page holds go as the user moves on, though the next page is of the
-// same site. The engine keeps what pages store until its process ends, so each case runs in a
-// process of its own (tests/CMakeLists.txt).
+// had, is left alone. Whatever a page holds in the program's own process is held to the run's
+// memory budget. What the engine keeps for a run's profile stays until the profile goes, so each
+// case runs in a process of its own (tests/CMakeLists.txt).
 #include "support/browserfixture.h"
 #include "support/enginepage.h"
 #include "support/enginewait.h"
@@ -16,8 +16,10 @@
 
 #include "browser/webbrowser.h"
 #include "forms/browserwindow.h"
+#include "plugins/webengine/memorybudget.h"
 #include "plugins/webengine/storagequota.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QScopeGuard>
@@ -99,8 +101,10 @@ private slots:
 
     void cleanup() { m_program.reset(); }
 
-    // An origin that keeps ever more is stopped once past its quota, whatever it keeps in; so
-    // is the next page of that origin, at once; and another origin's page opens as before.
+    // An origin that keeps ever more is stopped once past its quota, whatever it keeps in; so is
+    // the next page of that origin, at once while what it kept stays, within its quota again
+    // where the run's memory was given back meanwhile (what it kept went with it); and another
+    // origin's page opens as before.
     void anOriginIsHeldToItsQuota_data()
     {
         QTest::addColumn<QString>("kind");
@@ -135,7 +139,7 @@ private slots:
         typeAndEnter(window, site.url("/keeping"));
         QVERIFY(waitForTheEnd(window, site.url("/keeping")));
         QCOMPARE(window.caption(), kStopped);
-        QVERIFY2(site.requestCount("/kept") <= quota / 2,
+        QVERIFY2(site.requestCount("/kept") <= 2 * quota,
                  qPrintable(QString::number(site.requestCount("/kept"))));
         QVERIFY(m_program->reports.isEmpty());
     }
@@ -206,25 +210,93 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
-    // A page that holds Blobs past the engine's limit for the run, and moves on to the next
-    // page of its site: once the user asks for the store, of the same site too, the program's
-    // memory is what it was. The real program, as it runs (its Blobs stayed without it).
-    void blobsGoAsTheUserMovesOn()
+    // Whatever a page holds in the program's own process, the program holds it to the run's
+    // memory budget: past it for no longer than the budget's looks take, the page stopped with
+    // our words, and by the time the user's next address has loaded the memory is back. The
+    // real program, as it runs.
+    void aPageHoldsNoMoreThanTheBudget_data()
     {
-        m_store.setPage("/holding",
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("script");       // %PORT% stands for the server's port
+        QTest::addColumn<QByteArray>("engineSwitch"); // for the engine, where one is needed
+        const QByteArray text = randomText();
+        // Each of a hundred hosts keeps its text, then hands on to the next.
+        const QByteArray hop =
+            "const n = +(location.search.slice(1) || 1); %1.setItem('k', text()); if (n < 100) "
+            "location.href = 'http://h' + (n + 1) + '.localhost:%PORT%/hopping?' + (n + 1); "
+            "else document.title = 'Done';";
+        QTest::newRow("web storage of a hundred sites")
+            << QStringLiteral("/hopping") << text + QByteArray(hop).replace("%1", "localStorage")
+            << QByteArray();
+        QTest::newRow("session storage of a hundred sites")
+            << QStringLiteral("/hopping") << text + QByteArray(hop).replace("%1", "sessionStorage")
+            << QByteArray();
+        QTest::newRow("frames of forty sites")
+            << QStringLiteral("/framing")
+            << QByteArray("for (let i = 1; i <= 40; ++i) { const f = document.createElement("
+                          "'iframe'); f.src = 'http://f' + i + '.localhost:%PORT%/framed'; "
+                          "document.body.appendChild(f); }")
+            << QByteArray();
+        QTest::newRow("history of long addresses")
+            << QStringLiteral("/history")
+            << QByteArray("const long = 'x'.repeat(1900000); for (let i = 0; i < 50; ++i) "
+                          "history.pushState(null, '', '/history?' + i + long); document.title = "
+                          "'Done';")
+            << QByteArray();
+        QTest::newRow("fetches that never end")
+            << QStringLiteral("/fetching")
+            << QByteArray("for (let i = 0; i < 20000; ++i) fetch('/never?' + i + '&' + "
+                          "'y'.repeat(20000)).catch(() => {}); document.title = 'Done';")
+            << QByteArray();
+        QTest::newRow("Blobs")
+            << QStringLiteral("/blobs")
+            << QByteArray("const kept = []; const step = () => { kept.push(new Blob([new "
+                          "Uint8Array(64 << 20)])); if (kept.length < 40) setTimeout(step, 10); "
+                          "else document.title = 'Done'; }; step();")
+            << QByteArray();
+        // Most desktops have a GPU the engine does not block, whose textures it keeps in the
+        // program's own process: so does the software one here, once told not to block it.
+        QTest::newRow("WebGL textures")
+            << QStringLiteral("/textures")
+            << QByteArray("const gl = document.createElement('canvas').getContext('webgl'); "
+                          "const data = new Uint8Array(2048 * 2048 * 4); const kept = []; const "
+                          "step = () => { for (let i = 0; i < 10; ++i) { const t = "
+                          "gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t); "
+                          "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 2048, 2048, 0, gl.RGBA, "
+                          "gl.UNSIGNED_BYTE, data); kept.push(t); } gl.finish(); if (kept.length "
+                          "< 200) setTimeout(step, 0); else document.title = 'Done'; }; "
+                          "gl ? step() : (document.title = 'No WebGL');")
+            << QByteArray("--ignore-gpu-blocklist");
+    }
+
+    void aPageHoldsNoMoreThanTheBudget()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, engineSwitch);
+        const QByteArray port = QByteArray::number(m_store.port());
+        m_store.setPage(
+            path, {200,
+                   PageServer::html(QStringLiteral("Holding page"),
+                                    QStringLiteral("<script>%1</script>")
+                                        .arg(QString::fromUtf8(script.replace("%PORT%", port)))),
+                   false});
+        m_store.setPage("/framed",
                         {200,
-                         PageServer::html(
-                             QStringLiteral("Holding page"),
-                             QStringLiteral("<script>const kept = []; const step = () => { "
-                                            "kept.push(new Blob([new Uint8Array(64 << 20)])); "
-                                            "if (kept.length < 40) setTimeout(step, 10); else "
-                                            "location.href = '/held'; }; onload = step;</script>")),
+                         PageServer::html(QStringLiteral("Framed"),
+                                          QStringLiteral("<script>%1 localStorage.setItem('k', "
+                                                         "text());</script>")
+                                              .arg(QString::fromUtf8(randomText()))),
                          false});
-        m_store.setPage("/held", {200, PageServer::html(QStringLiteral("Held page")), false});
+        m_store.setPage("/never", {200, {}, true});
         QTemporaryDir cache;
         QProcess session;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        if (!engineSwitch.isEmpty())
+            environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                               qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS") + ' ' +
+                                   QString::fromLatin1(engineSwitch));
         session.setProcessEnvironment(environment);
         QByteArray said;
         connect(&session, &QProcess::readyReadStandardOutput, this,
@@ -238,26 +310,45 @@ private slots:
             session.waitForFinished();
         });
         // The times the window's caption has said `caption`, once it has said it `times`.
-        const auto shown = [&](const char *caption, int times) {
-            const QByteArray line = QByteArray("caption: ") + caption + '\n';
+        const auto shown = [&](const QString &caption, int times) {
+            const QByteArray line = "caption: " + caption.toUtf8() + '\n';
             stayUntil([&] { return said.count(line) >= times; }, kEngineWaitMs);
             return said.count(line);
         };
-        QCOMPARE(shown("Store page", 1), 1);
+        QCOMPARE(shown(QStringLiteral("Store page"), 1), 1);
         const qint64 before = residentMiB(session.processId());
-        session.write(("open " + m_store.url("/holding") + "\n").toUtf8());
-        QCOMPARE(shown("Held page", 1), 1);
-        const qint64 holding = residentMiB(session.processId());
-        QVERIFY(holding > before + 1024);
+        const qint64 budget = webengine::MemoryBudget::kBudgetBytes / kMiB;
+        session.write(("open " + m_store.url(path) + "\n").toUtf8());
+        // Past the budget, and then some, only for as long as the budget's looks take.
+        qint64 peak = before;
+        int pastMs = 0;
+        QElapsedTimer clock;
+        clock.start();
+        stayUntil(
+            [&] {
+                const qint64 now = residentMiB(session.processId());
+                peak = std::max(peak, now);
+                if (now > before + budget + 200)
+                    pastMs += 50;
+                return said.contains("caption: " + kStopped.toUtf8() + '\n') ||
+                       clock.elapsed() > 90000;
+            },
+            100000, 50);
+        qInfo("the program's memory: %lld MiB, at most %lld MiB, %d ms past the budget by far",
+              before, peak, pastMs);
+        QVERIFY2(!said.contains("caption: No WebGL"), "no WebGL here");
+        QCOMPARE(shown(kStopped, 1), 1);
+        QVERIFY2(pastMs <= 3000, qPrintable(QString::number(pastMs)));
+        // The user's next address: what was held has gone by the time it has loaded, all but a
+        // part (the sanitized build's allocator keeps some of what is freed).
         session.write(("open " + m_store.url("/store") + "\n").toUtf8());
-        QCOMPARE(shown("Store page", 2), 2);
-        // All but a part: the sanitized build's allocator keeps some of what is freed.
+        QCOMPARE(shown(QStringLiteral("Store page"), 2), 2);
         const auto givenBack = [&] {
-            return residentMiB(session.processId()) < before + (holding - before) / 4;
+            return residentMiB(session.processId()) <
+                   before + std::max<qint64>(100, (peak - before) / 4);
         };
-        stayUntil(givenBack, 15000);
-        qInfo("the program's memory: %lld MiB, %lld MiB holding the Blobs, %lld MiB after", before,
-              holding, residentMiB(session.processId()));
+        stayUntil(givenBack, 5000);
+        qInfo("then %lld MiB", residentMiB(session.processId()));
         QVERIFY(givenBack());
         session.write("quit\n");
         QVERIFY(session.waitForFinished(kEngineWaitMs));
@@ -267,8 +358,19 @@ private slots:
 private:
     static qint64 residentMiB(qint64 pid) { return residentKiB(pid) / 1024; }
 
-    // Lets the events run until `done`, or for `ms`.
-    template <typename Done> static void stayUntil(Done done, int ms)
+    // A script's function that makes about 9 MiB of random text, as a site's web storage takes
+    // it.
+    static QByteArray randomText()
+    {
+        return "const text = () => { const a = new Uint16Array(4500000); for (let i = 0; i < "
+               "a.length; i += 32768) crypto.getRandomValues(a.subarray(i, i + 32768)); for (let "
+               "i = 0; i < a.length; ++i) a[i] = 33 + a[i] % 94; let t = ''; for (let i = 0; i < "
+               "a.length; i += 65536) t += String.fromCharCode.apply(null, a.subarray(i, i + "
+               "65536)); return t; };";
+    }
+
+    // Lets the events run until `done`, or for `ms`, looking every `everyMs`.
+    template <typename Done> static void stayUntil(Done done, int ms, int everyMs = 50)
     {
         QEventLoop loop;
         QTimer poll;
@@ -276,7 +378,7 @@ private:
             if (done())
                 loop.quit();
         });
-        poll.start(50);
+        poll.start(everyMs);
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         if (!done())
             loop.exec();

@@ -71,6 +71,9 @@ public:
         if (m_ownPage == OwnPageState::None)
             showOwnPage(Failure::StorageFull, address());
     }
+    // The page at `address`, which this page takes the place of, was stopped for the memory it
+    // held: one of ours says so.
+    void stopForMemory(const QUrl &address) { showOwnPage(Failure::MemoryFull, address); }
 
 signals:
     // A load has ended, and no page of ours is about to take its place.

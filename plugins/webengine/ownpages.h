@@ -22,7 +22,8 @@ enum class Failure
     Unreachable,
     Certificate,
     RendererGone,
-    StorageFull // stopped by us: its origin keeps more than its quota
+    StorageFull, // stopped by us: its origin keeps more than its quota
+    MemoryFull   // stopped by us: the pages held more of the program's memory than its budget
 };
 
 // The failure a load that failed with the engine's network error `code` stands for.
@@ -105,6 +106,7 @@ inline OwnPage ownPage(Failure failure, const QUrl &address)
         why = tr("The part of the program that showed it ended unexpectedly.");
         break;
     case Failure::StorageFull:
+    case Failure::MemoryFull:
         break;
     }
     QString again = tr("To try again, type the address into the address box and press Enter.");
@@ -115,6 +117,12 @@ inline OwnPage ownPage(Failure failure, const QUrl &address)
         why = tr("Its site was keeping more data on this computer than this program lets a "
                  "site keep.");
         again = tr("Its pages open again once this program has been closed and started anew.");
+    } else if (failure == Failure::MemoryFull) {
+        title = tr("Page stopped");
+        heading = tr("This page was stopped");
+        why = tr("It was holding more of this computer's memory than this program lets the pages "
+                 "it shows hold. What it held has been given back.");
+        again = tr("To open it again, type the address into the address box and press Enter.");
     }
     const QString html =
         QStringLiteral(

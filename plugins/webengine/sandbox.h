@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <sys/types.h>
@@ -17,6 +18,24 @@ inline void addEngineSwitch(const QByteArray &name)
     if (switches.split(' ').contains(name))
         return;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches.isEmpty() ? name : switches + ' ' + name);
+}
+
+// Turns one of the engine's features off at its start. The engine takes only the last
+// --disable-features of its switches: the feature joins the list that is there, if any.
+inline void disableEngineFeature(const QByteArray &feature)
+{
+    const QByteArray prefix = QByteArrayLiteral("--disable-features=");
+    QList<QByteArray> switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    switches.removeAll(QByteArray());
+    for (qsizetype i = switches.size() - 1; i >= 0; --i) {
+        if (!switches.at(i).startsWith(prefix))
+            continue;
+        if (!switches.at(i).mid(prefix.size()).split(',').contains(feature))
+            switches[i] += ',' + feature;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches.join(' '));
+        return;
+    }
+    addEngineSwitch(prefix + feature);
 }
 
 // The engine refuses to start as root with its sandbox on; for everyone else it stays on.

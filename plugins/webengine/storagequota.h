@@ -8,11 +8,12 @@
 
 namespace webengine {
 
-// What the pages of one run keep in the engine's storage (IndexedDB, the Cache API, web storage,
-// service workers), origin by origin, as the engine counts it. Off the record the engine keeps
-// it all in the program's own memory until the run ends, and its own quotas grow with the
-// machine's memory; the program holds each origin and the whole run to quotas of its own, the
-// engine's own fixed ones of old for a private profile (deliberate behaviour storage-quota).
+// What the pages of one profile keep in the engine's storage (IndexedDB, the Cache API, web
+// storage, service workers), origin by origin, as the engine counts it. Off the record the
+// engine keeps it all in the program's own memory until the profile goes, and its own quotas
+// grow with the machine's memory; the program holds each origin and the whole profile to quotas
+// of its own, the engine's own fixed ones of old for a private profile (deliberate behaviour
+// storage-quota).
 class StorageQuota
 {
 public:
@@ -28,6 +29,13 @@ public:
         m_total += usage - before;
         counted = usage;
         return usage <= kOriginBytes && (usage <= before || m_total <= kRunBytes);
+    }
+
+    // The profile went, and what its pages stored with it.
+    void forget()
+    {
+        m_usage.clear();
+        m_total = 0;
     }
 
 private:

@@ -4,14 +4,16 @@
 #include "warmpage.h"
 
 #include "dialogallowance.h"
+#include "enginerun.h"
 #include "guardedpage.h"
 
 namespace webengine {
 
-WarmPage::WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &))
-    : m_allowance(std::make_shared<DialogAllowance>()),
-      m_page(new GuardedPage(profile, isOpenable, m_allowance, this))
+WarmPage::WarmPage(std::shared_ptr<EngineRun> run, bool (*isOpenable)(const QUrl &))
+    : m_run(std::move(run)), m_allowance(std::make_shared<DialogAllowance>()),
+      m_page(new GuardedPage(m_run->profiles.current(), isOpenable, m_allowance, this))
 {
+    m_run->profiles.holds(m_page);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { m_loaded = true; });
     m_page->loadStartingBlank();
 }

@@ -9,12 +9,12 @@
 #include <memory>
 
 class QUrl;
-class QWebEngineProfile;
 
 namespace webengine {
 
 class DialogAllowance;
 class GuardedPage;
+struct EngineRun;
 
 // The hidden page that starts the engine's processes (its browser side, GPU and network helpers,
 // a renderer) while the result window is read: it loads the engine's blank page, which needs no
@@ -23,7 +23,8 @@ class GuardedPage;
 class WarmPage final : public QObject
 {
 public:
-    WarmPage(QWebEngineProfile *profile, bool (*isOpenable)(const QUrl &));
+    // On the run's current profile; the run lasts as long as this does.
+    WarmPage(std::shared_ptr<EngineRun> run, bool (*isOpenable)(const QUrl &));
     ~WarmPage() override;
 
     struct Taken
@@ -36,6 +37,7 @@ public:
     Taken take();
 
 private:
+    std::shared_ptr<EngineRun> m_run;
     std::shared_ptr<DialogAllowance> m_allowance;
     QPointer<GuardedPage> m_page; // a child of this
     bool m_loaded = false;

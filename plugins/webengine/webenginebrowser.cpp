@@ -4,12 +4,16 @@
 #include "webenginebrowser.h"
 
 #include "dialogallowance.h"
+#include "enginerun.h"
 #include "guardedpage.h"
 #include "guardedview.h"
-#include "storagequota.h"
 
 #include <QFile>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <chrono>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -23,19 +27,19 @@ namespace {
 // shown afresh may first have to start its renderer, which on a busy machine took over a second.
 constexpr int kNavigationStartTimeoutMs = 1000;
 constexpr int kFreshPageStartTimeoutMs = 10000;
-// A page's renderer is asked for a sign of life this often.
+// The guards look this often while anything goes on in the page or in this process, and this
+// often while nothing does (deliberate behaviour quiet-guards).
+constexpr int kLivelyLookMs = 100;
+constexpr int kQuietLookMs = 1000;
+// What counts as something going on since the last look: the renderer at work for this share of
+// the time, or this process grown by this much; and, for this long, a load that started or ended.
+constexpr int kBusyRendererPercent = 5;
+constexpr qint64 kGrowthBytes = qint64(4) << 20;
+constexpr qint64 kLivelyAfterLoadMs = 2000;
+// A page's renderer is asked for a sign of life this often, while something goes on.
 constexpr int kSignOfLifeIntervalMs = 500;
-// And what its site keeps, this often: a page may store hundreds of megabytes a second.
-constexpr int kStorageCountIntervalMs = 100;
 // The memory a page's frames held in this process is free some time after the page has gone.
 constexpr int kGiveBackMemoryAfterMs = 2000;
-// A page that has this much more of this process's memory than there was when it came holds it
-// (its Blobs live here): the next address goes to a page of its own, and the memory with it.
-constexpr qint64 kHeldMemoryBytes = qint64(256) << 20;
-// A document whose site's storage the engine does not count, and under which this process has
-// this much more memory than when it came, is taken to store past its quota
-// (deliberate behaviour storage-quota).
-constexpr qint64 kUncountedMemoryBytes = qint64(512) << 20;
 
 // This process's resident memory.
 qint64 residentBytes()
@@ -46,17 +50,43 @@ qint64 residentBytes()
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
+// The processor time a process has taken, in milliseconds; -1 where it cannot be read.
+qint64 processorTimeMs(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // After the command's name, which may hold blanks: state first, then user and system time
+    // as the 12th and 13th fields.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// Milliseconds, the same for every browser of the process.
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
+WebEngineBrowser::WebEngineBrowser(QWidget *parent, std::shared_ptr<EngineRun> run,
                                    browser::AddressRule rule, std::function<void()> loadFinished,
-                                   WarmPage::Taken warm, std::shared_ptr<StorageQuota> storageQuota)
-    : m_view(std::make_unique<GuardedView>(parent)), m_profile(profile), m_rule(rule),
+                                   WarmPage::Taken warm)
+    : m_view(std::make_unique<GuardedView>(parent)), m_run(std::move(run)), m_rule(rule),
       m_loadFinished(std::move(loadFinished)),
       m_dialogAllowance(warm.allowance ? std::move(warm.allowance)
                                        : std::make_shared<DialogAllowance>()),
-      m_storageQuota(std::move(storageQuota)), m_announcement(m_view.get())
+      m_announcement(m_view.get())
 {
+    m_clock.start();
     if (warm.page) {
         warm.page->setParent(m_view.get());
         // The blank page it started on is no page to go back to.
@@ -78,44 +108,100 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent, QWebEngineProfile *profile,
         navigationTakenUp();
         m_signOfLife.documentChanges();
         m_storageUsage.reset();
-        m_residentWhenDocumentCame = residentBytes();
+        lookOften();
     });
     QObject::connect(m_view.get(), &QWebEngineView::urlChanged, &m_receiver,
                      [this] { navigationTakenUp(); });
-    m_signOfLifeTimer.setInterval(kSignOfLifeIntervalMs);
-    QObject::connect(&m_signOfLifeTimer, &QTimer::timeout, &m_receiver, [this] {
-        // A page that has loaded and stops answering while the address the user asked for waits
-        // on it (a script that never yields as the page is left) hands that address to a page
-        // of its own, once an address (deliberate behaviour unanswering-page-left).
-        if (m_waiting && m_pageHasLoaded && !m_handedOn && m_signOfLife.unresponsive()) {
-            m_handedOn = true;
-            showFreshPage();
-            load(m_asked);
-            return;
+    QObject::connect(&m_watch, &QTimer::timeout, &m_receiver, [this] { watch(); });
+    m_watch.start(kLivelyLookMs);
+}
+
+void WebEngineBrowser::watch()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 resident = residentBytes();
+    const qint64 pid = m_page->renderProcessPid();
+    const qint64 renderer = processorTimeMs(pid);
+    const qint64 since = std::max<qint64>(1, now - m_lastLook);
+    // A renderer of its own for a new document: something goes on.
+    const bool rendererWorked =
+        pid != m_rendererPid || (renderer >= 0 && m_rendererTime >= 0 &&
+                                 (renderer - m_rendererTime) * 100 >= since * kBusyRendererPercent);
+    const bool grew = resident - m_residentAtLastLook >= kGrowthBytes;
+    m_rendererPid = pid;
+    m_rendererTime = renderer;
+    m_residentAtLastLook = resident;
+    m_lastLook = now;
+
+    // Deliberate behaviour memory-budget: what a page holds here is given back at once, and the
+    // page is stopped, with our words.
+    if (pastTheBudget()) {
+        const QUrl address = m_page->address();
+        giveBack();
+        m_page->stopForMemory(address);
+        return;
+    }
+    const bool lively = now < m_livelyUntil || m_waiting || m_navigationPending ||
+                        m_page->isBusy() || rendererWorked || grew;
+    if (lively) {
+        countStorage();
+        if (m_lastAsked < 0 || now - m_lastAsked >= kSignOfLifeIntervalMs) {
+            m_lastAsked = now;
+            // A page that has loaded and stops answering while the address the user asked for
+            // waits on it (a script that never yields as the page is left) hands that address to
+            // a page of its own, once an address (deliberate behaviour unanswering-page-left).
+            if (m_waiting && m_pageHasLoaded && !m_handedOn && m_signOfLife.unresponsive()) {
+                m_handedOn = true;
+                showFreshPage();
+                load(m_asked);
+                return;
+            }
+            m_signOfLife.ask(m_page);
         }
-        m_signOfLife.ask(m_page);
-    });
-    m_signOfLifeTimer.start();
-    // Deliberate behaviour storage-quota.
-    m_storageTimer.setInterval(kStorageCountIntervalMs);
-    QObject::connect(&m_storageTimer, &QTimer::timeout, &m_receiver, [this] { countStorage(); });
-    m_storageTimer.start();
+    }
+    m_watch.setInterval(lively ? kLivelyLookMs : kQuietLookMs);
+}
+
+void WebEngineBrowser::lookOften()
+{
+    m_livelyUntil = m_clock.elapsed() + kLivelyAfterLoadMs;
+    if (m_watch.interval() != kLivelyLookMs)
+        m_watch.start(kLivelyLookMs);
+}
+
+bool WebEngineBrowser::pastTheBudget()
+{
+    MemoryBudget &budget = m_run->memoryBudget;
+    if (!budget.over(residentBytes(), steadyMs()))
+        return false;
+    // What is free of it may be all there is.
+    malloc_trim(0);
+    return budget.over(residentBytes(), steadyMs());
+}
+
+void WebEngineBrowser::giveBack()
+{
+    m_run->profiles.renew();
+    m_run->storageQuota.forget();
+    m_run->memoryBudget.givenBack(steadyMs());
+    showFreshPage();
+    // What the old profile's pages held goes as they do, the most of it by the time the fresh
+    // page's first load has ended.
+    QObject::connect(
+        m_page, &GuardedPage::loadEnded, &m_receiver, [] { malloc_trim(0); },
+        Qt::SingleShotConnection);
 }
 
 void WebEngineBrowser::countStorage()
 {
+    // Deliberate behaviour storage-quota.
     m_storageUsage.ask(
         m_page, [this, page = QPointer<GuardedPage>(m_page)](const QString &origin, qint64 bytes) {
-            if (bytes == StorageUsage::kNotYet)
+            // What the engine does not tell of, the memory budget holds.
+            if (bytes == StorageUsage::kNotYet || bytes == StorageUsage::kUntold)
                 return;
-            const bool within =
-                bytes == StorageUsage::kUntold
-                    // No site (a page of ours, a data page) stores anything.
-                    ? origin == QLatin1String("null") ||
-                          residentBytes() - m_residentWhenDocumentCame <= kUncountedMemoryBytes
-                    : m_storageQuota->count(origin, bytes);
             // Only while the document that answered is still the one shown.
-            if (!within && page && page == m_page &&
+            if (!m_run->storageQuota.count(origin, bytes) && page && page == m_page &&
                 page->url()
                         .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
                                   QUrl::RemoveUserInfo)
@@ -144,12 +230,15 @@ bool WebEngineBrowser::navigate(const QString &address)
     const QUrl url = m_rule.typedAddress(address);
     if (!url.isValid())
         return false;
-    // A page whose script never yields holds up every navigation of its own, one with a dialog
-    // up may keep the user, a heavy one takes long to leave, and one may hold much of this
-    // process's memory: the next address goes to a page of its own (ARCHITECTURE.md, deliberate
-    // behaviour unanswering-page-left).
-    if (m_used && (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen() ||
-                   residentBytes() - m_residentWhenShown > kHeldMemoryBytes))
+    // The pages hold more of this process's memory than the run's budget: the next address goes
+    // to a fresh page on a fresh profile (deliberate behaviour memory-budget). A page whose script
+    // never yields holds up every navigation of its own, one with a dialog up may keep the user,
+    // and a heavy one takes long to leave: the next address goes to a page of its own
+    // (deliberate behaviour unanswering-page-left).
+    if (pastTheBudget())
+        giveBack();
+    else if (m_used &&
+             (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))
         showFreshPage();
     m_used = true;
     m_asked = url;
@@ -160,6 +249,7 @@ bool WebEngineBrowser::navigate(const QString &address)
 
 void WebEngineBrowser::load(const QUrl &url)
 {
+    lookOften();
     m_page->userAskedForAnAddress();
     // The page reports no loading until the engine has taken the navigation up.
     m_navigationPending = true;
@@ -200,17 +290,23 @@ bool WebEngineBrowser::busy() const
 void WebEngineBrowser::showFreshPage(GuardedPage *page)
 {
     QPointer<GuardedPage> previous = m_page;
-    m_page = page ? page
-                  : new GuardedPage(m_profile, m_rule.isOpenable, m_dialogAllowance, m_view.get());
+    if (!page) {
+        page = new GuardedPage(m_run->profiles.current(), m_rule.isOpenable, m_dialogAllowance,
+                               m_view.get());
+        m_run->profiles.holds(page);
+    }
+    m_page = page;
     QObject::connect(m_page, &GuardedPage::loadEnded, &m_receiver, [this] {
         m_waiting = false;
         m_pageHasLoaded = true;
+        lookOften();
+        // What the run's pages hold in this process counts from its first page on.
+        m_run->memoryBudget.start(residentBytes());
         m_loadFinished();
         // After the window's own handling, which may give the page the keyboard.
         m_announcement.start();
     });
     m_view->setPage(m_page);
-    m_residentWhenShown = residentBytes();
     m_pageTakenUp = false;
     m_pageHasLoaded = false;
     m_signOfLife.reset();

@@ -3,17 +3,14 @@
 
 #include "browser/browserengine.h"
 #include "enginehome.h"
-#include "guardedpage.h"
+#include "enginerun.h"
 #include "sandbox.h"
-#include "storagequota.h"
 #include "warmpage.h"
 #include "webenginebrowser.h"
 
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
 
 #include <memory>
 
@@ -21,35 +18,23 @@
 
 namespace {
 
-using webengine::GuardedPage;
 using webengine::WarmPage;
 
-// Readies the engine and the profile every page uses; the plugin does it once, on first use.
-QWebEngineProfile *prepareProfile()
+// Readies the engine before it starts, once a process: its sandbox, its home, what it tells a
+// screen reader, what it logs and what it tells the desktop.
+void readyEngine()
 {
     webengine::disableSandboxForRoot(geteuid());
     webengine::moveEngineHomeToCache();
+    // The desktop's media controls (MPRIS on the session bus) would show a page's own words as
+    // the program's (deliberate behaviour no-desktop-media-controls).
+    webengine::disableEngineFeature(QByteArrayLiteral("HardwareMediaKeyHandling"));
     // On Linux the engine shows a screen reader nothing of a page unless asked to; asked,
     // it builds the page's accessibility tree while a screen reader is active, and only then.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
     // The engine describes its graphics set-up at every start; users have no use for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    // Off the record (the engine's default): cookies, storage and cache stay in memory.
-    QWebEngineProfile *defaultProfile = QWebEngineProfile::defaultProfile();
-    defaultProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    defaultProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    // Even so the engine makes the folder it would keep them in: among our caches.
-    defaultProfile->setPersistentStoragePath(webengine::engineFolder("storage"));
-    defaultProfile->setCachePath(webengine::engineFolder("cache"));
-    QObject::connect(defaultProfile, &QWebEngineProfile::downloadRequested, defaultProfile,
-                     [](QWebEngineDownloadRequest *download) {
-                         if (auto *page = qobject_cast<GuardedPage *>(download->page()))
-                             page->refuseDownload(download);
-                         else
-                             download->cancel();
-                     });
-    return defaultProfile;
 }
 
 } // namespace
@@ -70,30 +55,34 @@ public:
             warm = m_warmPage->take();
         m_warmPage = nullptr;
         return std::make_unique<webengine::WebEngineBrowser>(
-            parent, profile(), rule, std::move(loadFinished), std::move(warm), m_storageQuota);
+            parent, run(), rule, std::move(loadFinished), std::move(warm));
     }
 
     std::unique_ptr<QObject> warmUp(browser::AddressRule rule) override
     {
-        auto warm = std::make_unique<WarmPage>(profile(), rule.isOpenable);
+        auto warm = std::make_unique<WarmPage>(run(), rule.isOpenable);
         m_warmPage = warm.get();
         return warm;
     }
 
 private:
-    // Set up for the first page, warm or not.
-    QWebEngineProfile *profile()
+    // What the run's pages share, made for the first of them: a run ends as its last browser
+    // and its warm page go.
+    std::shared_ptr<webengine::EngineRun> run()
     {
-        if (!m_profile)
-            m_profile = prepareProfile();
-        return m_profile;
+        std::shared_ptr<webengine::EngineRun> run = m_run.lock();
+        if (!run) {
+            if (!m_engineReady)
+                readyEngine();
+            m_engineReady = true;
+            run = std::make_shared<webengine::EngineRun>();
+            m_run = run;
+        }
+        return run;
     }
 
-    // The engine's default profile, which lives as long as the process.
-    QWebEngineProfile *m_profile = nullptr;
-    // What the run's pages keep, as long as the engine keeps it.
-    std::shared_ptr<webengine::StorageQuota> m_storageQuota =
-        std::make_shared<webengine::StorageQuota>();
+    bool m_engineReady = false;
+    std::weak_ptr<webengine::EngineRun> m_run;
     // Until the next engine takes it over, or whoever asked for it drops it.
     QPointer<WarmPage> m_warmPage;
 };
