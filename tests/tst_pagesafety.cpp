@@ -663,8 +663,8 @@ private slots:
         QVERIFY(m_program->reports.isEmpty());
     }
 
-    // A page's tooltip and a select's list stay within the screen, however much the page puts
-    // into them.
+    // A page's tooltip stays within the screen, and the engine's lists (a select's, a
+    // datalist's) within the page's area, however much the page puts into them.
     void popupsStayOnTheScreen_data()
     {
         QTest::addColumn<QString>("body");
@@ -677,6 +677,14 @@ private slots:
             << QStringLiteral("<select style=\"position:fixed;inset:0\"><option>short</option>"
                               "<option id=\"wide\"></option></select><script>"
                               "wide.textContent = 'W'.repeat(600)</script>")
+            << false;
+        // Opened in the page's lower part, the engine places its list above the box, up the
+        // screen.
+        QTest::newRow("a datalist of three thousand options")
+            << QStringLiteral("<input list=\"many\" style=\"position:fixed;left:0;right:0;"
+                              "top:40%;bottom:0\"><datalist id=\"many\"></datalist><script>"
+                              "for (let i = 0; i < 3000; ++i) many.append(new Option('gift ' + i))"
+                              "</script>")
             << false;
     }
 
@@ -719,12 +727,20 @@ private slots:
             clickPageUntil(window, [&] { return popup() != nullptr; });
         }
         QTRY_VERIFY_WITH_TIMEOUT(popup(), kEngineWaitMs);
-        // Placed as it is shown, by Qt for a tooltip and by the engine for a list.
-        QVERIFY2(screen.contains(popup()->geometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4 on a screen of %5x%6")
-                                .arg(popup()->x()).arg(popup()->y())
-                                .arg(popup()->width()).arg(popup()->height())
-                                .arg(screen.width()).arg(screen.height())));
+        // Placed as it is shown, by Qt for a tooltip and by the engine for a list. The engine's
+        // own stays within the page's area too: none over the title bars or the address box.
+        const QRect pageArea = QRect(view(window)->mapToGlobal(QPoint(0, 0)), view(window)->size());
+        const QRect bound = tooltip ? screen : pageArea & screen;
+        QVERIFY2(bound.contains(popup()->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                                .arg(popup()->x())
+                                .arg(popup()->y())
+                                .arg(popup()->width())
+                                .arg(popup()->height())
+                                .arg(bound.x())
+                                .arg(bound.y())
+                                .arg(bound.width())
+                                .arg(bound.height())));
     }
 
     // Closing the window, or the frame, while a page's dialog is up: the dialog goes with it and

@@ -132,12 +132,14 @@ QString GuardedView::boundedToolTip(const QString &toolTip)
     return cut && paragraph ? shown + QStringLiteral("</p>") : shown;
 }
 
-void GuardedView::keepOnScreen(QWidget *popup)
+void GuardedView::keepInPage(QWidget *popup) const
 {
     const QScreen *screen = popup->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    const QRect onScreen = screen->availableGeometry();
+    const QRect page = QRect(mapToGlobal(QPoint(0, 0)), size()) & onScreen;
+    const QRect area = page.isEmpty() ? onScreen : page;
     QRect bounded = popup->geometry();
     if (area.contains(bounded))
         return;
@@ -201,11 +203,11 @@ bool GuardedView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-        // A select's list as wide as the page asks: within the screen (deliberate behaviour
-        // popups-on-screen).
+        // A select's list as wide or as tall as the page asks: within the page's own area, never
+        // over the window's title bar or the address box (deliberate behaviour popups-on-screen).
         if (auto *popup = qobject_cast<QWidget *>(watched);
             popup && popup->isWindow() && popup->isVisible() && !qobject_cast<QDialog *>(popup))
-            keepOnScreen(popup);
+            keepInPage(popup);
         if (event->type() != QEvent::Show)
             break;
         // The engine's colour chooser for <input type=color>: a dialog of Qt's, modal to the

@@ -41,8 +41,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Keeps a pop-up of the page's (a select's list) within its screen.
-    static void keepOnScreen(QWidget *popup);
+    // Keeps a pop-up of the page's (a select's list, a datalist's) within the view, on the screen.
+    void keepInPage(QWidget *popup) const;
     // Watches a child of the engine's: its input, and a drag it starts.
     void watchChild(QObject *child);
     bool m_boundingToolTip = false;
