@@ -3,12 +3,14 @@
 
 #include "profiles.h"
 
+#include "documentnames.h"
 #include "enginehome.h"
 #include "guardedpage.h"
 
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 
 namespace webengine {
 
@@ -54,6 +56,7 @@ QWebEngineProfile *Profiles::current()
     // Should the engine make the folders it would keep them in: among our caches.
     profile->setPersistentStoragePath(engineFolder(QStringLiteral("storage")));
     profile->setCachePath(engineFolder(QStringLiteral("cache")));
+    profile->scripts()->insert(documentNamesScript());
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest *download) {
                          if (auto *page = qobject_cast<GuardedPage *>(download->page()))

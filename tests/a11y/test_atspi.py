@@ -20,22 +20,30 @@ fill the screen, and the compositor's close end the program.
 With --screen WxH and --window-manager the private X server has that size and openbox; on a
 screen of 1280 x 780 the question pages are taller than the frame's workspace.
 
+With --page-server PATH the "names" walk runs too: the store is a page of the tests' page server
+whose title and frames have names of many lines, written right to left and cut in half, some
+written again later; every name of a document or frame on the bus must be one line as the
+program shows a caption.
+
 Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland|mutter] [--scenario NAME]
-                     [--seed N] [--screen WxH] [--window-manager]
+                     [--seed N] [--screen WxH] [--window-manager] [--page-server PATH]
 """
 
 import argparse
 import contextlib
 import os
 import random
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import a11ysession
 from a11ysession import (Environment, Failure, Program, Tree, become_subreaper, check,
                          checked_in, children, describe, do_action, end_all_descendants, find,
-                         group_of, has, load_expected, make_plan, poll, role, score_of, walk)
+                         group_of, has, load_expected, make_plan, poll, role, score_of,
+                         stop_process, walk)
 
 # Widget kinds as the texts helper prints them -> the AT-SPI role a screen reader announces.
 ROLES = {
@@ -115,13 +123,13 @@ def check_result(window, expected, total):
 
 
 class Walk:
-    def __init__(self, environment, program_path, expected, log, rng):
+    def __init__(self, environment, program_path, expected, log, rng, arguments=()):
         self.environment = environment
         self.expected = expected
         self.log = log
         self.rng = rng
         self.plan = make_plan(rng, expected)
-        self.program = Program(environment, program_path)
+        self.program = Program(environment, program_path, arguments)
         self.tree = Tree(self.program.application())
 
     def intro_window(self):
@@ -230,6 +238,112 @@ class ActionWalk(Walk):
                 do_action(find(group, "radio button", caption), "Toggle")
                 poll(f"{caption!r} checked", lambda: checked_in(group) == [caption])
         self.log(f"{page_name}: answered {self.plan[page]}")
+
+
+# A name that is not one line: control characters, line and paragraph separators, characters
+# that reorder the text around them, and halves of characters.
+NOT_ONE_LINE = re.compile("[\x00-\x1f\x7f-\x9f\u2028\u2029\u202a-\u202e\u2066-\u2069"
+                          "\ud800-\udfff]")
+# Written by the page: a line break, a paragraph break, text turned right to left, isolated,
+# a bell and a next-line control.
+HOSTILE = "line one\u2028line two\u2029\u202erevers\u2066iso\u2069 bell\x07 next\x85end"
+
+
+def hostile_js(prefix):
+    return repr(prefix + " " + HOSTILE)
+
+
+def html_escaped(text):
+    return "".join(f"&#x{ord(c):x};" if ord(c) < 0x20 or ord(c) > 0x7e or c in "<>&\"'" else c
+                   for c in text)
+
+
+class NamesStore:
+    """A store page whose documents and frames name themselves in many lines: in the page's
+    title, in a frame's title attribute, in the title of a frame's document (of the same
+    origin, another origin, written into an empty frame, given inline) and later by script."""
+
+    def __init__(self, page_server):
+        self.directory = tempfile.TemporaryDirectory(prefix="rosequill-names-")
+        frame = os.path.join(self.directory.name, "frame.html")
+        with open(frame, "w") as file:
+            file.write(f"<!DOCTYPE html><title>{html_escaped('Frame ' + HOSTILE)}</title><p>a frame")
+        main = os.path.join(self.directory.name, "index.html")
+        long_title = html_escaped("Names " + HOSTILE + " " + "x" * 9000)
+        srcdoc = html_escaped(f"<title>{html_escaped('Inline ' + HOSTILE)}</title><p>inline")
+        with open(main, "w") as file:
+            file.write(
+                f"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>{long_title}</title>"
+                f"</head><body><p>The names of this page's documents."
+                f"<iframe src=\"/frame\" title=\"{html_escaped('Titled ' + HOSTILE)}\"></iframe>"
+                f"<iframe id=\"other\"></iframe><iframe srcdoc=\"{srcdoc}\"></iframe>"
+                f"<script>\n"
+                f"const port = location.port;\n"
+                f"document.getElementById('other').src = 'http://localhost:' + port + '/frame';\n"
+                f"const empty = document.createElement('iframe'); document.body.append(empty);\n"
+                f"empty.contentDocument.title = {hostile_js('Empty')};\n"
+                f"setTimeout(() => {{ document.title = {hostile_js('Later')};\n"
+                f"  empty.contentDocument.title = {hostile_js('Empty later')}; }}, 1500);\n"
+                f"</script></body></html>")
+        self.server = subprocess.Popen([page_server, f"/={main}", f"/frame={frame}"],
+                                       stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+        self.url = self.server.stdout.readline().strip()
+        check(self.url.startswith("http://127.0.0.1:"), "the page server did not start")
+
+    def stop(self):
+        stop_process(self.server)
+        self.directory.cleanup()
+
+
+class NamesWalk(ActionWalk):
+    """The store as a page that names its documents and frames in many lines: on the bus every
+    such name is one line, from the first look to after the page has renamed itself."""
+
+    DOCUMENT_ROLES = ("document web", "document frame", "internal frame", "frame")
+
+    def __init__(self, environment, program_path, expected, log, rng, page_server):
+        self.store = NamesStore(page_server)
+        super().__init__(environment, program_path, expected, log, rng,
+                         ["--store-address", self.store.url])
+
+    def check_browser(self, browser):
+        def names():
+            return [(role(a), a.name) for a in walk(browser) if role(a) in self.DOCUMENT_ROLES]
+
+        # Every frame's document on the bus, the page's own renamed: seen by then.
+        def settled():
+            found = names()
+            documents = [name for kind, name in found if kind.startswith("document")]
+            renamed = any(name.startswith("Later ") for name in documents) and any(
+                name.startswith("Empty later ") for name in documents)
+            return found if renamed and len(documents) >= 5 else None
+
+        seen = {}
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            found = names()
+            for kind, name in found:
+                seen.setdefault(name, kind)
+            raw = [(kind, name) for kind, name in found if NOT_ONE_LINE.search(name)]
+            check(not raw, "names on the bus that are not one line: " +
+                  "; ".join(f"{kind} {name[:80]!r}" for kind, name in raw))
+            if settled():
+                break
+            time.sleep(0.1)
+        found = settled()
+        check(found is not None, "the page's documents did not all come, or the page was not "
+                                 f"renamed: {[(k, n[:40]) for k, n in names()]}")
+        # A document's title is its text with runs of blanks made one.
+        expected = re.sub(" +", " ", "Later " + HOSTILE.translate(
+            {0x2028: " ", 0x2029: " ", 0x202e: None, 0x2066: None, 0x2069: None, 0x07: " ",
+             0x85: " "}))
+        check(any(name == expected for kind, name in found),
+              f"the page's name is not its title as one line: {[n[:60] for k, n in found]}")
+        self.log(f"frmBrowser: {len(seen)} names of documents and frames, each one line")
+
+    def stop(self):
+        super().stop()
+        self.store.stop()
 
 
 class KeyWalk(Walk):
@@ -406,7 +520,7 @@ class KeyWalk(Walk):
         raise Failure(f"{what}: not reached in {limit} presses of Tab")
 
 
-SCENARIOS = {"actions": ActionWalk, "keys": KeyWalk}
+SCENARIOS = {"actions": ActionWalk, "keys": KeyWalk, "names": NamesWalk}
 
 
 def main():
@@ -419,8 +533,12 @@ def main():
                                                                        "14")))
     parser.add_argument("--screen", default="1280x1024")
     parser.add_argument("--window-manager", action="store_true")
+    parser.add_argument("--page-server")
     args = parser.parse_args()
-    scenarios = args.scenario or list(SCENARIOS)
+    scenarios = args.scenario or [name for name in SCENARIOS
+                                  if name != "names" or args.page_server]
+    if "names" in scenarios and not args.page_server:
+        parser.error("the names walk needs --page-server")
 
     become_subreaper()
     environment = Environment(args.display, args.screen, args.window_manager)
@@ -435,8 +553,9 @@ def main():
             print(f"--- {name} (seed {args.seed})", flush=True)
             walk = None
             try:
+                extra = (args.page_server,) if name == "names" else ()
                 walk = SCENARIOS[name](environment, args.program, expected,
-                                       lambda line: print(line, flush=True), rng)
+                                       lambda line: print(line, flush=True), rng, *extra)
                 walk.run()
                 passed += 1
                 print(f"PASS {name}", flush=True)
