@@ -144,7 +144,7 @@ private slots:
             for (int index = 0; index < shape::answersOn(page); ++index) {
                 QTest::addRow("page %d Option1(%d)", page, index)
                     << page << windowkit::arrayElementName("Option1", index)
-                    << windowkit::arrayElementName("Frame1", index / 4)
+                    << windowkit::arrayElementName("Frame1", shape::questionOfIndex(page, index))
                     << QRect(120, 120 + 360 * (rowOfIndex(index) - 1), 7575, 375);
             }
             QTest::addRow("page %d Command1", page)
@@ -227,10 +227,19 @@ private slots:
         QTest::newRow("page 1 covered part of Label1(0)") << 1 << QPoint(3000, 520) << "Frame1(0)";
         QTest::newRow("page 1 shown part of Label1(0)") << 1 << QPoint(3000, 300) << "Label1(0)";
         QTest::newRow("page 1 covered part of Label1(2)") << 1 << QPoint(3000, 4960) << "Frame1(2)";
-        QTest::newRow("page 2 covered part of Label1(4)") << 2 << QPoint(3000, 9040) << "Frame1(4)";
-        QTest::newRow("page 1 button over row 1")
-            << 1 << QPoint(120 + 6800, 9240 + 300) << "Command1";
-        QTest::newRow("page 2 button over row 2") << 2 << QPoint(6600, 9000 + 600) << "Command1";
+        // On each page the last group covers the foot of its label, and the button in it lies
+        // over its rows.
+        for (int page = 1; page <= shape::pages(); ++page) {
+            const PageDefinition &d = kPages[page - 1];
+            const int last = shape::questionsOn(page) - 1;
+            QTest::addRow("page %d covered part of its last label", page)
+                << page << QPoint(3000, d.frameTops[last] + 40)
+                << windowkit::arrayElementName("Frame1", last);
+            QTest::addRow("page %d button over the last question's rows", page)
+                << page
+                << QPoint(d.left + d.button.center().x(), d.frameTops[last] + d.button.center().y())
+                << "Command1";
+        }
     }
 
     void groupsLieAboveLabelsAndButtonAboveRows()
@@ -268,12 +277,12 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), p.answerButton(0));
         QCOMPARE(selectedAnswers(p), QList<int>());
 
-        const QStringList expected = {"Option1(2)",  "Option1(3)",  "Option1(1)",  "Option1(4)",
-                                      "Option1(5)",  "Option1(6)",  "Option1(7)",  "Option1(8)",
-                                      "Option1(9)",  "Option1(10)", "Option1(11)", "Option1(12)",
-                                      "Option1(13)", "Option1(14)", "Option1(15)", "Option1(16)",
-                                      "Option1(17)", "Option1(18)", "Option1(19)", "Command1",
-                                      "Option1(0)"};
+        // The first question in rows 1, 3, 4, 2, then every other answer by its index, the
+        // button last, and round to the top.
+        QStringList expected = {"Option1(2)", "Option1(3)", "Option1(1)"};
+        for (int index = shape::rowsOf(page, 0); index < shape::answersOn(page); ++index)
+            expected << windowkit::arrayElementName("Option1", index);
+        expected << "Command1" << "Option1(0)";
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -356,12 +365,14 @@ private slots:
     {
         QFETCH(int, page);
         forms::QuestionPage &p = open(page);
-        ProgramFixture::click(p.answerButton(17)); // row 3 of the last question
+        const int last = shape::questionsOn(page) - 1;
+        const int chosen = shape::indexInRow(page, last, 3);
+        ProgramFixture::click(p.answerButton(chosen));
         QPushButton *button = p.doneButton();
-        QWidget *hit = clickAt(p.answerGroup(4), button->geometry().center());
+        QWidget *hit = clickAt(p.answerGroup(last), button->geometry().center());
         QCOMPARE(hit, button);
         QVERIFY(!p.isVisible()); // the button's handler moved on
-        QCOMPARE(selectedAnswers(p), QList<int>{17});
+        QCOMPARE(selectedAnswers(p), QList<int>{chosen});
     }
 
     void captionsWrapInsideTheirRows_data()
@@ -484,8 +495,8 @@ private slots:
                                 .arg(button.height())
                                 .arg(viewport->width())
                                 .arg(viewport->height())));
-        const QRect lastGroup(p.answerGroup(4)->mapTo(viewport, QPoint(0, 0)),
-                              p.answerGroup(4)->size());
+        const QWidget *group = p.answerGroup(shape::questionsOn(page) - 1);
+        const QRect lastGroup(group->mapTo(viewport, QPoint(0, 0)), group->size());
         QVERIFY(lastGroup.bottom() <= viewport->rect().bottom());
     }
 

@@ -63,6 +63,20 @@ inline int indexInRow(int page, int question, int row)
     return quiz::answerInRow(page, question, row).index;
 }
 
+// The Label1/Frame1 index of the question whose answer has that Option1 index; -1 for none.
+inline int questionOfIndex(int page, int index)
+{
+    for (const quiz::Answer &answer : quiz::answers()) {
+        if (answer.page != page || answer.index != index)
+            continue;
+        for (const quiz::Question &question : quiz::questions()) {
+            if (question.number == answer.question)
+                return question.labelIndex;
+        }
+    }
+    return -1;
+}
+
 // Every total the table can give: each question adds the points of one of its answers, or
 // nothing where it is left unanswered.
 inline QList<int> reachableTotals()
