@@ -27,7 +27,7 @@ bool prepareOpenGLComposition(QWidget *topLevel);
 // Before the engine's view moves into `widget`'s window, at the latest right before: that window
 // composes its contents through OpenGL from its next frame on, in the native window
 // prepareForOpenGL() made ready for it. Qt does this itself as the view moves in, but for the
-// releases listed in qtworkarounds/openglcomposition.h.
+// releases listed in platform/openglcomposition.h.
 void composeThroughOpenGL(QWidget *widget);
 
 // Where the window is on screen and not yet composed through OpenGL: draws one frame of it that
