@@ -25,7 +25,12 @@ struct Profiles::Held : QObject
 namespace {
 Profiles::Held *heldOf(QWebEngineProfile *profile)
 {
-    return profile->findChild<Profiles::Held *>(QString(), Qt::FindDirectChildrenOnly);
+    // Not findChild: Qt 6.8's asks for a class with Q_OBJECT.
+    for (QObject *child : profile->children()) {
+        if (auto *held = dynamic_cast<Profiles::Held *>(child))
+            return held;
+    }
+    return nullptr;
 }
 
 void deleteIfLeft(QWebEngineProfile *profile)
