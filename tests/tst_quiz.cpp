@@ -19,6 +19,12 @@
 Q_DECLARE_METATYPE(quiz::Variant)
 
 namespace {
+int highestTotal()
+{
+    const QList<int> totals = shape::reachableTotals();
+    return *std::max_element(totals.begin(), totals.end());
+}
+
 QString latin1(const char *text)
 {
     return QString::fromLatin1(text);
@@ -305,7 +311,8 @@ private slots:
     {
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("rating");
-        for (int total = 0; total <= 30; ++total) {
+        // Up to the highest total the table can give: one past the bands written here fails.
+        for (int total = 0; total <= highestTotal(); ++total) {
             const char *rating = total == 30   ? "Cassonova"
                                  : total >= 20 ? "Budding Cassonova"
                                  : total >= 10 ? "Average Schlupp"
@@ -365,10 +372,18 @@ private slots:
         QCOMPARE(band.index, index);
         QCOMPARE(latin1(band.range), range);
         QCOMPARE(latin1(band.rating), rating);
-        for (int x = 0; x <= 30; ++x) {
+        for (int x = 0; x <= highestTotal(); ++x) {
             QCOMPARE(quiz::passes(band.test, [x] { return double(x); }),
                      x >= lowest && x <= highest);
         }
+    }
+
+    // Every answer set says what it does with every question, so a question added to the table
+    // is left unanswered by no set unless it says so.
+    void answerSetsSayEveryQuestion()
+    {
+        for (const AnswerSet &set : answerSets())
+            QVERIFY2(set.rows.size() == shape::questions(), set.name);
     }
 
     void answersGiveTotalAndRating_data() { addAnswerSetRows(); }

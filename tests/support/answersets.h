@@ -34,7 +34,7 @@ inline int indexInRow(int question, int row)
 struct AnswerSet
 {
     const char *name;
-    QList<int> rows; // a row for each question from the first on; 0 or none leaves it unanswered
+    QList<int> rows; // a row for each question from the first on, every one; 0 leaves it unanswered
     QString total;
     QString rating;
 };
