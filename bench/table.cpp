@@ -44,6 +44,17 @@ std::string format(double value)
     return text;
 }
 
+// A difference with its sign: "+0.40", "-1.20"; one that shows as none is "+0.00".
+std::string signedFormat(double value)
+{
+    const std::string shown = format(value);
+    if (shown.front() != '-')
+        return "+" + shown;
+    if (shown.find_first_not_of("-0.") == std::string::npos)
+        return "+" + shown.substr(1);
+    return shown;
+}
+
 std::string range(const std::vector<double> &values)
 {
     if (values.empty())
@@ -76,7 +87,7 @@ void printTable(int pairs, int warmup, const std::vector<Row> &rows, const Notes
         if (row.hasFloor && row.difference) {
             const double m = median(row.ratio);
             floor = format(median(row.floor));
-            ratio = "+" + format(m) + " " + row.unit + " (" + range(row.ratio) + ")";
+            ratio = signedFormat(m) + " " + row.unit + " (" + range(row.ratio) + ")";
             target = "<= +" + format(row.limit) + " " + row.unit;
             met = m <= row.limit;
         } else if (row.hasFloor) {

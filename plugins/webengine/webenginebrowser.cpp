@@ -30,7 +30,7 @@ constexpr int kFreshPageStartTimeoutMs = 10000;
 // The guards look this often while anything goes on in the page or in this process, and this
 // often while nothing does (deliberate behaviour quiet-guards).
 constexpr int kLivelyLookMs = 100;
-constexpr int kQuietLookMs = 1000;
+constexpr int kQuietLookMs = 2000;
 // What counts as something going on since the last look: the renderer at work for this share of
 // the time, or this process grown by this much; and, for this long, a load that started or ended.
 constexpr int kBusyRendererPercent = 5;
