@@ -40,6 +40,9 @@ constexpr qint64 kLivelyAfterLoadMs = 2000;
 constexpr int kSignOfLifeIntervalMs = 500;
 // The memory a page's frames held in this process is free some time after the page has gone.
 constexpr int kGiveBackMemoryAfterMs = 2000;
+// After the pages' memory has been given back (deliberate behaviour memory-budget), what the
+// engine freed meanwhile is handed back to the system then.
+constexpr int kGiveBackTrimsMs[] = {2000, 4000, 8000};
 
 // This process's resident memory.
 qint64 residentBytes()
@@ -186,10 +189,13 @@ void WebEngineBrowser::giveBack()
     m_run->memoryBudget.givenBack(steadyMs());
     showFreshPage();
     // What the old profile's pages held goes as they do, the most of it by the time the fresh
-    // page's first load has ended.
+    // page's first load has ended; the engine frees the profile itself in tasks of its own,
+    // which on a busy machine took seconds more.
     QObject::connect(
         m_page, &GuardedPage::loadEnded, &m_receiver, [] { malloc_trim(0); },
         Qt::SingleShotConnection);
+    for (const int afterMs : kGiveBackTrimsMs)
+        QTimer::singleShot(afterMs, &m_receiver, [] { malloc_trim(0); });
 }
 
 void WebEngineBrowser::countStorage()
