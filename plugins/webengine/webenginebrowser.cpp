@@ -18,6 +18,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
+#endif
+
 namespace webengine {
 
 namespace {
@@ -41,16 +47,39 @@ constexpr int kSignOfLifeIntervalMs = 500;
 // The memory a page's frames held in this process is free some time after the page has gone.
 constexpr int kGiveBackMemoryAfterMs = 2000;
 // After the pages' memory has been given back (deliberate behaviour memory-budget), what the
-// engine freed meanwhile is handed back to the system then.
-constexpr int kGiveBackTrimsMs[] = {2000, 4000, 8000};
+// engine has freed meanwhile is handed back to the system every so often, for a while.
+constexpr int kGiveBackTrimEveryMs = 1000;
+constexpr int kGiveBackTrimForMs = 8000;
 
-// This process's resident memory.
+// Hands what this process has freed back to the system. The sanitizer build's allocator, which
+// takes glibc's place, keeps what is freed in a quarantine of its own and in its caches: freed
+// pages would stay resident and count against the memory budget, and a give-back would free
+// nothing.
+void handBackFreedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
+}
+
+// This process's resident memory. In the sanitizer build what its allocator maps counts only as
+// far as allocations hold it: what is freed stays resident in the allocator's quarantine for a
+// while, and would count against the memory budget as what the pages hold.
 qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    const qint64 resident =
+        statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+#if defined(__SANITIZE_ADDRESS__)
+    return resident - qint64(__sanitizer_get_heap_size()) +
+           qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return resident;
+#endif
 }
 
 // The processor time a process has taken, in milliseconds; -1 where it cannot be read.
@@ -178,7 +207,7 @@ bool WebEngineBrowser::pastTheBudget()
     if (!budget.over(residentBytes(), steadyMs()))
         return false;
     // What is free of it may be all there is.
-    malloc_trim(0);
+    handBackFreedMemory();
     return budget.over(residentBytes(), steadyMs());
 }
 
@@ -192,10 +221,11 @@ void WebEngineBrowser::giveBack()
     // page's first load has ended; the engine frees the profile itself in tasks of its own,
     // which on a busy machine took seconds more.
     QObject::connect(
-        m_page, &GuardedPage::loadEnded, &m_receiver, [] { malloc_trim(0); },
+        m_page, &GuardedPage::loadEnded, &m_receiver, [] { handBackFreedMemory(); },
         Qt::SingleShotConnection);
-    for (const int afterMs : kGiveBackTrimsMs)
-        QTimer::singleShot(afterMs, &m_receiver, [] { malloc_trim(0); });
+    for (int afterMs = kGiveBackTrimEveryMs; afterMs <= kGiveBackTrimForMs;
+         afterMs += kGiveBackTrimEveryMs)
+        QTimer::singleShot(afterMs, &m_receiver, [] { handBackFreedMemory(); });
 }
 
 void WebEngineBrowser::countStorage()
@@ -322,7 +352,7 @@ void WebEngineBrowser::showFreshPage(GuardedPage *page)
         // what it held in this process is given back to the system soon after.
         QObject::disconnect(previous, nullptr, &m_receiver, nullptr);
         QObject::connect(previous, &QObject::destroyed, &m_receiver, [this] {
-            QTimer::singleShot(kGiveBackMemoryAfterMs, &m_receiver, [] { malloc_trim(0); });
+            QTimer::singleShot(kGiveBackMemoryAfterMs, &m_receiver, [] { handBackFreedMemory(); });
         });
         previous->setParent(nullptr);
         previous->releaseWith(std::unique_ptr<QObject>(previous.data()));
