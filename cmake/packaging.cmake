@@ -31,5 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot find them: the X11 platform plugin and the font
 # that stands in for MS Sans Serif.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Qt's Wayland platform plugin, loaded at run time too: on a Wayland desktop the program is then
+# its native client, as the Wayland behaviours are made for. Without it Qt goes on to X through
+# the desktop's XWayland, where there is one, so the program still runs: recommended, as Debian 13's
+# libqt6gui6 does (Debian 12's does not).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

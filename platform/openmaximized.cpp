@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -24,7 +25,10 @@ constexpr qint64 kTakenBackWithinMs = 500;
 // It then restores it 39 px shorter than it was (its title bar): the first restore asks for the
 // design size. Later restores keep the size the user gave. mutter 43, with the program its X
 // client through XWayland, on a busy machine now and then maximized it and at once took the state
-// back, keeping the size: asked once more too.
+// back, keeping the size: asked once more too. mutter 48 as GNOME's Wayland compositor, with the
+// program its X client through XWayland, says "not maximized" while it is still taking the window
+// in, before it has framed and mapped it, and ignores a request that comes then: the request waits
+// until the window is on screen (its first expose).
 class MaximizedOpening final : public QObject
 {
 public:
@@ -36,6 +40,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_handle) {
+            if (event->type() == QEvent::Expose && m_handle->isExposed()) {
+                m_handle->removeEventFilter(this);
+                m_handle = nullptr;
+                later(askMaximized);
+            }
+            return false;
+        }
         if (watched != m_window)
             return false;
         const bool normal = !(m_window->windowState() & kNotNormal);
@@ -58,8 +70,14 @@ public:
                 done();
             } else if (!m_askedAgain) {
                 m_askedAgain = true;
-                later(
-                    [](QWidget *w) { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
+                QWindow *handle = m_window->windowHandle();
+                if (handle && !handle->isExposed()) {
+                    // Not yet mapped: once it is.
+                    m_handle = handle;
+                    handle->installEventFilter(this);
+                } else {
+                    later(askMaximized);
+                }
             } else {
                 done();
             }
@@ -68,9 +86,16 @@ public:
     }
 
 private:
+    static void askMaximized(QWidget *w)
+    {
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    }
+
     // What the user does from here on is theirs.
     void done()
     {
+        if (m_handle)
+            m_handle->removeEventFilter(this);
         m_window->removeEventFilter(this);
         deleteLater();
     }
@@ -93,11 +118,60 @@ private:
     QSize m_maximizedSize;
     QElapsedTimer m_maximizedFor;
     bool m_askedAgain = false;
+    QPointer<QWindow> m_handle; // watched for its first expose, to ask again then
 };
+// GNOME's mutter 48 on Wayland gives a window that asks to open maximized no place of its own:
+// restored, it had its top-left corner at the screen's centre, half of it off the screen (GTK's
+// windows too). Shown at its normal size first, it is placed (centred), and asked to maximize
+// once it is on screen (its first expose) it comes back there when restored.
+class MaximizedOnceShown final : public QObject
+{
+public:
+    explicit MaximizedOnceShown(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !m_handle) {
+            m_handle = m_window->windowHandle();
+            if (m_handle)
+                m_handle->installEventFilter(this);
+        } else if (watched == m_handle && event->type() == QEvent::Expose &&
+                   m_handle->isExposed()) {
+            m_window->removeEventFilter(this);
+            m_handle->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                m_window,
+                [window = QPointer<QWidget>(m_window)] {
+                    if (window)
+                        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *const m_window;
+    QPointer<QWindow> m_handle;
+};
+
+bool onGnomeWayland()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland") &&
+           qgetenv("XDG_CURRENT_DESKTOP").toLower().contains("gnome");
+}
 } // namespace
 
 void openMaximized(QWidget *window, QSize designClientSize)
 {
+    if (onGnomeWayland()) {
+        new MaximizedOnceShown(window);
+        return;
+    }
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     // X11 window managers only. A Wayland compositor's first configure may say "not maximized"
     // while the request is on its way, and asking again then makes Qt commit a size the next

@@ -5,6 +5,7 @@
 
 #include "platform/openglsharing.h"
 #include "platform/openmaximized.h"
+#include "platform/wholerepaint.h"
 #include "run.h"
 #include "runtimeerror.h"
 #include "twips.h"
@@ -151,8 +152,10 @@ void Window::createContainer()
         // closing-unloads).
         client->setAttribute(Qt::WA_DeleteOnClose);
         m_client = client;
-        if (m_definition.holdsChildren)
+        if (m_definition.holdsChildren) {
             platform::prepareForOpenGL(client);
+            platform::repaintWholeOnUpdateRequest(client);
+        }
         sizeClient();
         container = client;
     }
@@ -228,8 +231,17 @@ void Window::show()
 
 void Window::hide()
 {
-    if (m_container)
-        m_container->hide();
+    QWidget *container = m_container;
+    if (!container)
+        return;
+    // Qt gives the focus of a child window being hidden to the next control in that window's own
+    // tab order, hidden with it, and tells assistive technology so: Orca 48 read that control (the
+    // second page's first answer) before the window that comes next. With no focus left in it,
+    // the focus goes where the next window puts it.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && subWindow() && container->isAncestorOf(focus))
+        focus->clearFocus();
+    container->hide();
 }
 
 void Window::close()

@@ -130,10 +130,12 @@ class Environment:
     """A private X server, D-Bus session and runtime directory; or, with display "wayland", the
     private compositor and bus that session.sh started."""
 
-    def __init__(self, display="x11", screen="1280x1024", window_manager=False):
+    def __init__(self, display="x11", screen="1280x1024", window_manager=False, platform=None):
         self.display = display
         self.screen = screen
         self.window_manager = window_manager
+        # The program's platform where the desktop's choice is not the one to test (mutter).
+        self.platform = platform
         self.runtime = tempfile.TemporaryDirectory(prefix="rosequill-a11y-")
         os.chmod(self.runtime.name, 0o700)
         self.env = dict(os.environ)
@@ -218,8 +220,20 @@ class Environment:
         self.env.update({"WAYLAND_DISPLAY": MUTTER_SOCKET, "XDG_CURRENT_DESKTOP": "GNOME",
                          "XDG_SESSION_TYPE": "wayland"})
         # Its window is at the server's origin; the X server gives the keys to the window under
-        # the pointer.
-        subprocess.run(["xdotool", "mousemove", "20", "20"], env=self.env, check=True)
+        # the pointer. Until it has seen a button of that pointer, mutter 48 nested moves its own
+        # pointer but tells its clients (GTK's too) of no motion, and a click lands where the
+        # pointer last entered a window: one click on the empty desktop first.
+        subprocess.run(["xdotool", "mousemove", "20", "20", "click", "1"], env=self.env,
+                       check=True)
+        # The empty desktop, to tell a window from it: once mutter has drawn it, black before.
+        width, height = (int(n) for n in self.screen.split("x"))
+        middle = 3 * (height // 2 * width + width // 2)
+
+        def drawn():
+            first, second = self.screenshot(), self.screenshot()
+            return first if first == second and first[middle:middle + 3] != bytes(3) else None
+
+        self.desktop = poll("mutter's desktop drawn", drawn)
 
     @staticmethod
     def import_pyatspi():
@@ -236,6 +250,18 @@ class Environment:
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True,
                        stdout=subprocess.DEVNULL)
 
+    def click(self, x, y):
+        """A click of the X server's pointer once it has rested there a moment, as a hand's
+        does. Clicked at once, the browser window's buttons did not leave the workspace black
+        on Qt 6.8 without platform/wholerepaint (0 of 6 runs; 12 of 12 so)."""
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1"],
+                       env=self.env, check=True)
+
+    def screenshot(self):
+        """The private X server's screen, as rows of (red, green, blue) bytes."""
+        return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                              env=self.env, check=True, capture_output=True).stdout
+
     def pixel(self, x, y):
         """The colour at a point of the private X server's screen, as (red, green, blue)."""
         shot = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth",
@@ -251,10 +277,12 @@ class Program:
         if environment.display == "wayland":
             env.pop("DISPLAY", None)
         if environment.display == "mutter":
-            # As in GNOME's session: the program chooses its platform itself.
+            # As in GNOME's session: the program chooses its platform itself, unless told.
             env.pop("QT_QPA_PLATFORM")
             env.update({"DISPLAY": environment.gnome_display,
                         "XAUTHORITY": environment.gnome_authority})
+        if environment.platform:
+            env["QT_QPA_PLATFORM"] = environment.platform
         if "ASAN_OPTIONS" in env and environment.display in ("x11", "mutter"):
             # libxkbcommon-x11 hands strndup a counted buffer with no terminator, which strict
             # string checks take for an overflow on every start on X.

@@ -14,8 +14,10 @@ With --display wayland it runs inside tests/wayland/session.sh instead: the prog
 of that private weston, on that session bus, and the keys come from the compositor's seat. With
 --display mutter the program is a client of GNOME's mutter, nested in the private X server, which
 takes the keys and the screenshots, in a session that says it is GNOME on Wayland with GNOME's
-X server at hand; the program chooses its platform as it does there. The maximized frame must
-fill the screen, and the compositor's close end the program.
+X server at hand; the program chooses its platform as it does there, or takes the one
+--platform names (xcb: GNOME's X server). The maximized frame must fill the screen, restored by
+GNOME's key lie wholly on it and maximized again fill it; the browser window, minimized and
+restored, must leave the workspace below it drawn; and the compositor's close end the program.
 
 With --screen WxH and --window-manager the private X server has that size and openbox; on a
 screen of 1280 x 780 the question pages are taller than the frame's workspace.
@@ -27,6 +29,7 @@ program shows a caption.
 
 Usage: test_atspi.py --program PATH --texts PATH [--display x11|wayland|mutter] [--scenario NAME]
                      [--seed N] [--screen WxH] [--window-manager] [--page-server PATH]
+                     [--platform NAME]
 """
 
 import argparse
@@ -117,6 +120,25 @@ def check_result(window, expected, total):
                        for i in range(r.getNTargets())]
         check(caption_text in labelled_by,
               f"{value} {wanted!r} is labelled by {labelled_by}, not {caption_text!r}")
+
+
+def changed_box(before, after, width, height, least=40):
+    """The box around the rows and columns in which at least so many pixels differ between two
+    screenshots (the pointer alone changes fewer), by more than the level or so that mutter's
+    dithered desktop varies by; None where none does."""
+    stride = 3 * width
+    rows, columns = [], [0] * width
+    for y in range(height):
+        a, b = before[y * stride:(y + 1) * stride], after[y * stride:(y + 1) * stride]
+        if a == b:
+            continue
+        changed = sorted({i // 3 for i, (p, q) in enumerate(zip(a, b)) if abs(p - q) > 8})
+        for x in changed:
+            columns[x] += 1
+        if len(changed) >= least:
+            rows.append(y)
+    wide = [x for x in range(width) if columns[x] >= least]
+    return (wide[0], rows[0], wide[-1], rows[-1]) if rows and wide else None
 
 
 # --- the walks ---------------------------------------------------------------------------------
@@ -364,6 +386,9 @@ class KeyWalk(Walk):
             self.wait_for_child(page_name)
             if self.environment.display == "mutter" and page_name == self.expected.page_windows[0]:
                 self.check_frame_fills_the_screen()
+                self.check_frame_restores_on_screen()
+                self.press("super+Up")  # GNOME's key to maximize
+                self.check_frame_fills_the_screen()
             self.answer_page(page_name)
             self.press(self.rng.choice(["space", "Return", "KP_Enter"]))
 
@@ -389,6 +414,7 @@ class KeyWalk(Walk):
         self.press("alt+a")
         self.wait_for_focus("Alt+A puts the focus in the address box", in_address_box)
         if self.environment.display == "mutter":
+            self.check_browser_minimized_and_restored(browser)
             # The compositor's own close (its Alt+F4), as its title bar's close button asks.
             self.press("alt+F4")
             try:
@@ -417,12 +443,15 @@ class KeyWalk(Walk):
             poll("the frame maximized", lambda: extents().width >= width)
         waited = time.monotonic() - asked
         extents = extents()
+        check(extents.width == width, f"the maximized frame is {extents.width} x "
+                                      f"{extents.height}, the screen {width} x {height}")
 
         def drawn_maximized():
             # The workspace's lower right, right of the page, in one colour once it is drawn
             # at the maximized size, and the page at its left drawn in another.
             colours = {self.environment.pixel(width - 100, y) for y in (height // 2, height - 60)}
-            if len(colours) != 1:
+            # Black: not drawn yet (the frame maximized again, on X).
+            if len(colours) != 1 or colours == {(0, 0, 0)}:
                 return None
             workspace = colours.pop()
             # The workspace is darker than the page on it: the page's brightest of a few points,
@@ -440,11 +469,87 @@ class KeyWalk(Walk):
             # palette, with Qt's GTK platform theme); a title bar's border is tens of levels off.
             return all(abs(a - b) <= 8 for a, b in zip(colour, workspace))
 
-        check(extents.width == width, f"the maximized frame is {extents.width} px wide, "
-                                      f"the screen {width}")
         for edge, colour in edges.items():
             check(workspace_at(colour), f"the maximized frame's {edge} edge is {colour}, not the "
                                         f"workspace's {workspace}")
+        self.workspace = workspace
+        self.title_bar = height - extents.height
+        # Wayland tells a client nothing of where its window is: its extents count from the
+        # frame's client area, which, maximized, ends at the screen's bottom.
+        self.client_top = self.title_bar if extents.y == 0 else 0
+
+    def check_frame_restores_on_screen(self):
+        """Restored by GNOME's key, the frame lies wholly on the screen: what differs from the
+        empty desktop is at least the frame with its title bar. mutter 48 once put a Wayland
+        window that opened maximized with its top-left corner at the screen's centre."""
+        width, height = (int(n) for n in self.environment.screen.split("x"))
+        frame = self.tree.frame_window()
+
+        def restored():
+            extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return extents if extents.width < width else None
+
+        def settled():
+            # What differs from the empty desktop, the same in two screenshots in a row.
+            box = changed_box(self.environment.desktop, self.environment.screenshot(), width,
+                              height)
+            found.append(box)
+            return len(found) > 1 and found[-2] == box
+
+        self.press("super+Down")
+        extents = poll("the frame restored", restored)
+        found = []
+        poll("the restored frame drawn", settled, timeout=10)
+        check(found[-1] is not None, "restored, the frame is nowhere on the screen")
+        left, top, right, bottom = found[-1]
+        self.log(f"MDIForm1: restored {extents.width} x {extents.height}, drawn from {left},{top} "
+                 f"to {right},{bottom}")
+        # At least the frame with its title bar.
+        check(right - left + 1 >= extents.width and
+              bottom - top + 1 >= extents.height + self.title_bar,
+              f"restored, the frame ({extents.width} x {extents.height} and its title bar) is cut "
+              f"by the screen's edge: drawn from {left},{top} to {right},{bottom}")
+
+    def check_browser_minimized_and_restored(self, browser):
+        """Minimized and restored by its title bar's buttons, the browser window leaves the
+        workspace below it in the workspace's colour, not black (Qt 6.8 on Wayland,
+        platform/wholerepaint.h)."""
+        width, height = (int(n) for n in self.environment.screen.split("x"))
+        workspace = self.workspace
+
+        def extents(acc=browser):
+            return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        title = extents(next(children(browser))).y - extents().y
+        # Fusion's title bar (Qt's style here): buttons as tall as the bar less 6 px, 2 px apart,
+        # the last 3 px from its right end; minimize, or restore once minimized, is the third.
+        size = title - 6
+        for what, done in (("minimized", lambda e: e.height == title),
+                           ("restored", lambda e: e.height > title)):
+            e = extents()
+            self.environment.click(e.x + e.width - 4 - 3 * (size + 2) + size // 2,
+                                   self.client_top + e.y + 3 + size // 2)
+            poll(f"the browser window {what}", lambda: done(extents()))
+        e = extents()
+        bottom = self.client_top + e.y + e.height
+        points = [(e.x + e.width * i // 4, y) for i in (1, 2, 3)
+                  for y in (bottom + 10, (bottom + height) // 2, height - 3)]
+
+        def unlike_workspace():
+            shot = self.environment.screenshot()
+            colours = {(x, y): tuple(shot[3 * (y * width + x):3 * (y * width + x) + 3])
+                       for x, y in points}
+            return {point: colour for point, colour in colours.items()
+                    if any(abs(a - b) > 8 for a, b in zip(colour, workspace))}
+
+        with contextlib.suppress(Failure):
+            poll("the workspace below the browser window drawn", lambda: not unlike_workspace(),
+                 timeout=5)
+        wrong = unlike_workspace()
+        check(not wrong, f"restored at {e.x},{e.y} {e.width} x {e.height}, the browser window "
+                         f"leaves the workspace below it unlike its {workspace}: {wrong}")
+        self.log(f"frmBrowser: minimized and restored to {e.width} x {e.height}; the workspace "
+                 f"below it {workspace}")
 
     def answer_page(self, page_name):
         page = self.expected.page_number(page_name)
@@ -534,6 +639,7 @@ def main():
     parser.add_argument("--screen", default="1280x1024")
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("--page-server")
+    parser.add_argument("--platform", help="the program's QT_QPA_PLATFORM")
     args = parser.parse_args()
     scenarios = args.scenario or [name for name in SCENARIOS
                                   if name != "names" or args.page_server]
@@ -541,7 +647,7 @@ def main():
         parser.error("the names walk needs --page-server")
 
     become_subreaper()
-    environment = Environment(args.display, args.screen, args.window_manager)
+    environment = Environment(args.display, args.screen, args.window_manager, args.platform)
     passed = failed = 0
     try:
         expected = load_expected(args.texts, environment)

@@ -10,9 +10,10 @@ every utterance and writes it to its debug log, and never waits on audio. The qu
 key presses sent to the X server, from a seeded random answer set, each key waiting for what Orca
 says about it, and the test checks what Orca says where it matters: each page as it opens with
 its first question and answer, the state of an answer once chosen, the arrow keys within a
-question, the result window with the score and rating the program's own scoring gives the
-chosen answers, each page's window by Orca's flat review, the store's page by its title as it
-opens and its text by flat review, the browser window's address box with its label, and the
+question, nothing of a page left said before the next window once its button is pressed, the
+result window with the score and rating the program's own scoring gives the chosen answers,
+each page's window by Orca's flat review, the store's page by its title as it opens and its text
+by flat review, the browser window's address box with its label, and the
 page said again once Enter there has loaded it, told of as the focus by the page's new
 description, not by the one it replaced. The store is a page of the tests' page server
 (rosequill_pageserver), on 127.0.0.1.
@@ -427,11 +428,16 @@ class ListeningWalk:
         self.hear_in_order("the intro window", f"{frame} frame", f"{start} {self.button_role}")
         self.press(self.rng.choice(["space", "Return"]))
 
+        left = None
         for page_name in self.expected.page_windows:
             self.answer_page(page_name)
+            if left:
+                self.check_page_left_unsaid(left, pressed, page_name)
             self.press(self.rng.choice(["space", "Return"]))
+            left, pressed = page_name, self.mark
 
         self.result_window()
+        self.check_page_left_unsaid(left, pressed, "Form4")
         self.press("Return")
         self.browser_window()
         heard = self.speech.since(0)
@@ -467,6 +473,21 @@ class ListeningWalk:
         check(focus.button == button,
               f"{page_name}: after the last question Orca read {focus}, not {button!r}")
         self.log(f"{page_name}: answered {self.plan[page]}")
+
+    def check_page_left_unsaid(self, page_name, mark, window_name):
+        """From the page's button to the next window's name, Orca says nothing of the page left:
+        Orca 48 read the last page's first question and an answer, which Qt had focused as it
+        hid the page, before the result window."""
+        page = self.expected.page_number(page_name)
+        texts = [bare(self.expected.question(page, k))
+                 for k in range(self.expected.questions_on(page))]
+        texts += [bare(a["caption"]) for (p, _, _), a in self.expected.answers.items() if p == page]
+        heard = self.speech.since(mark)
+        name = self.expected.window_name(window_name)
+        before = heard[:next((i for i, u in enumerate(heard) if bare(u) == bare(name)), len(heard))]
+        said = [u for u in before if any(text in u for text in texts)]
+        check(not said, f"after {page_name}'s button Orca read the page left before {name!r}: "
+                        f"{said}")
 
     def review_page(self, page_name, page):
         """Flat review, which reads only what is on screen, reads the page's window from the

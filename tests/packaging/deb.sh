@@ -71,6 +71,10 @@ done
 for package in qt6-qpa-plugins fonts-liberation; do
     grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package"
 done
+# The Wayland platform plugin: the program runs without it, as an X client of XWayland.
+recommends=$(field Recommends | sed 's/ ([^)]*)//g; s/, */\n/g')
+grep -qxF qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland"
+grep -qxF qt6-wayland <<<"$depends" && fail "Depends names qt6-wayland, which the program can do without"
 
 dpkg-deb -x "$deb" "$tmp/root"
 changelog_version=$(zcat "$tmp/root/usr/share/doc/rosequill/changelog.gz" |
