@@ -340,14 +340,16 @@ private slots:
         QCOMPARE(shown(kStopped, 1), 1);
         QVERIFY2(pastMs <= 3000, qPrintable(QString::number(pastMs)));
         // The user's next address: what was held has gone by the time it has loaded, all but a
-        // part (the sanitized build's allocator keeps some of what is freed).
+        // part (the sanitizer build's allocator keeps some of what is freed), or soon after (the
+        // engine frees a retired profile's session storage in its own tasks; in the sanitizer
+        // build under load, up to 6 s after).
         session.write(("open " + m_store.url("/store") + "\n").toUtf8());
         QCOMPARE(shown(QStringLiteral("Store page"), 2), 2);
         const auto givenBack = [&] {
             return residentMiB(session.processId()) <
                    before + std::max<qint64>(100, (peak - before) / 4);
         };
-        stayUntil(givenBack, 5000);
+        stayUntil(givenBack, 5000 * kSanitizerSlowdown);
         qInfo("then %lld MiB", residentMiB(session.processId()));
         QVERIFY(givenBack());
         session.write("quit\n");
