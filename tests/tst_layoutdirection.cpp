@@ -34,9 +34,11 @@ const QList<int> kAnswers = {1, 3, 4, 2, 1, 2, 4, 3, 1, 0};
 // `folder`/<state>.png, then the frame closed.
 int walkAndWrite(int argc, char **argv, const QString &folder, bool setDirectionLater)
 {
+    static ScriptedBrowser::Script script;
+    static QPointer<ScriptedBrowser> made;
     app::ProgramHooks hooks;
     hooks.prepare = [](app::Program &program) {
-        program.browsers().setFactory(scriptedBrowsers());
+        program.browsers().setFactory(scriptedBrowsers(script, made));
     };
     hooks.started = [&](app::Program &program) {
         QTimer::singleShot(0, qApp, [&program, folder, setDirectionLater] {
@@ -48,6 +50,10 @@ int walkAndWrite(int argc, char **argv, const QString &folder, bool setDirection
                     QCoreApplication::exit(3);
                     return;
                 }
+                // The store's page has come: the browser window's caption names it, where it
+                // would show what the busy poll said last, which depends on the machine's pace.
+                if (state == State::Store && made)
+                    made->complete(QStringLiteral("Store page"), made->navigations.value(0));
                 QCoreApplication::processEvents();
                 QWidget *shown = state == State::Intro ? program.intro().container()
                                                        : program.frame().container();
