@@ -333,6 +333,36 @@ private slots:
         QCOMPARE(answers, over);
     }
 
+    // Past the budget while the page the user asked for is loading: it is stopped only where it
+    // took the memory itself; what the pages before it held sends the address on to a fresh
+    // page (in a sanitized run the run's storage quota stopped the fourth site at 311 MiB kept,
+    // and the store's page asked for next was stopped as it loaded).
+    void thePageAskedForIsStoppedOnlyForWhatItTook_data()
+    {
+        QTest::addColumn<int>("atAsk"); // MiB over the start as the user asked
+        QTest::addColumn<int>("now");
+        QTest::addColumn<bool>("heldBefore");
+        QTest::newRow("the store's page after sites that kept near the budget")
+            << 292 << 302 << true;
+        QTest::newRow("a page that fills the budget as it loads") << 10 << 320 << false;
+        QTest::newRow("a page that takes a quarter of it on top of the others'")
+            << 240 << 320 << false;
+    }
+
+    void thePageAskedForIsStoppedOnlyForWhatItTook()
+    {
+        QFETCH(int, atAsk);
+        QFETCH(int, now);
+        QFETCH(bool, heldBefore);
+        constexpr qint64 kStart = qint64(200) << 20;
+        MemoryBudget budget;
+        budget.start(kStart);
+        const qint64 resident = kStart + (qint64(now) << 20);
+        QVERIFY(budget.over(resident, 0));
+        QCOMPARE(MemoryBudget::heldBeforeTheAsk(resident, kStart + (qint64(atAsk) << 20)),
+                 heldBefore);
+    }
+
     // The failures no server of the tests' makes on demand: which of the engine's errors get a
     // page of ours, and which words.
     void whichErrorsGetOurPage_data()

@@ -24,6 +24,9 @@ public:
     // After a give-back: the engine frees a profile's storage at once, what its frames and its
     // GPU held within a second or so.
     static constexpr qint64 kSettleMs = 2000;
+    // What the page the user asked for may take while it loads and still count as not holding
+    // what is past the budget: the store's page took about 10 MiB.
+    static constexpr qint64 kAskedPageBytes = qint64(64) << 20;
 
     // The run's first page has loaded, with this process at `resident` bytes: what it takes from
     // then on counts. Only the first call counts.
@@ -46,6 +49,15 @@ public:
         }
         m_kept = std::min(m_kept, resident);
         return resident - std::max(m_baseline, m_kept) > kBudgetBytes;
+    }
+
+    // Whether what is past the budget, with this process at `resident`, was held before the
+    // user asked for the page now loading, at `residentAtAsk`: the page has taken less than
+    // kAskedPageBytes since. That page is not stopped for it: the address goes on to a fresh page
+    // on the fresh profile, as it does when the budget is past as the user asks.
+    static bool heldBeforeTheAsk(qint64 resident, qint64 residentAtAsk)
+    {
+        return resident - residentAtAsk < kAskedPageBytes;
     }
 
     // What the pages held has been given back at `nowMs`.

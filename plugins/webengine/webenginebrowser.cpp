@@ -170,6 +170,13 @@ void WebEngineBrowser::watch()
     if (pastTheBudget()) {
         const QUrl address = m_page->address();
         giveBack();
+        // The user's address, still loading, holds little of it: the pages before it do, and it
+        // goes on to the fresh page, once.
+        if (m_waiting && !m_handedOn && MemoryBudget::heldBeforeTheAsk(resident, m_residentAtAsk)) {
+            m_handedOn = true;
+            load(m_asked);
+            return;
+        }
         m_page->stopForMemory(address);
         return;
     }
@@ -279,6 +286,7 @@ bool WebEngineBrowser::navigate(const QString &address)
     m_used = true;
     m_asked = url;
     m_handedOn = false;
+    m_residentAtAsk = residentBytes();
     load(url);
     return true;
 }

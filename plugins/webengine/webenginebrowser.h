@@ -93,6 +93,8 @@ private:
     QUrl m_asked;                 // the address of the last navigation asked for
     bool m_waiting = false;       // for its load to end
     bool m_handedOn = false;      // to a fresh page, the page shown having stopped answering
+                                  // or the pages before it holding more than the budget
+    qint64 m_residentAtAsk = 0;   // this process's memory as the user asked for it
     bool m_pageTakenUp = false;   // the page shown has taken up a navigation of the user's
     bool m_pageHasLoaded = false; // a document of its own
 };
