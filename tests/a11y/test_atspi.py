@@ -460,15 +460,25 @@ class KeyWalk(Walk):
             return workspace if sum(workspace) < page else None
 
         workspace = poll("the maximized frame drawn", drawn_maximized)
-        edges = {"right": self.environment.pixel(width - 1, height - 60),
-                 "bottom": self.environment.pixel(width - 100, height - 1)}
-        self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height} after "
-                 f"{waited:.2f} s; workspace {workspace}, edges {edges}")
+
         def workspace_at(colour):
             # Within a few levels: the workspace's own edge may be a shade off its inside (GTK's
             # palette, with Qt's GTK platform theme); a title bar's border is tens of levels off.
             return all(abs(a - b) <= 8 for a, b in zip(colour, workspace))
 
+        def edge_colours():
+            return {"right": self.environment.pixel(width - 1, height - 60),
+                    "bottom": self.environment.pixel(width - 100, height - 1)}
+
+        # On a slow machine the screen showed the workspace 100 px from the right edge while the
+        # edge itself still showed the desktop (the sanitizer build, mutter 43): a moment to be
+        # drawn to the edges; a border that stays fails after it.
+        with contextlib.suppress(Failure):
+            poll("the maximized frame drawn to its edges",
+                 lambda: all(workspace_at(c) for c in edge_colours().values()), timeout=5)
+        edges = edge_colours()
+        self.log(f"MDIForm1: {extents.width} x {extents.height} on {width} x {height} after "
+                 f"{waited:.2f} s; workspace {workspace}, edges {edges}")
         for edge, colour in edges.items():
             check(workspace_at(colour), f"the maximized frame's {edge} edge is {colour}, not the "
                                         f"workspace's {workspace}")
