@@ -167,7 +167,7 @@ void WebEngineBrowser::watch()
 
     // Deliberate behaviour memory-budget: what a page holds here is given back at once, and the
     // page is stopped, with our words.
-    if (pastTheBudget()) {
+    if (pastTheBudget(resident)) {
         const QUrl address = m_page->address();
         giveBack();
         // The user's address, still loading, holds little of it: the pages before it do, and it
@@ -208,10 +208,10 @@ void WebEngineBrowser::lookOften()
         m_watch.start(kLivelyLookMs);
 }
 
-bool WebEngineBrowser::pastTheBudget()
+bool WebEngineBrowser::pastTheBudget(qint64 resident)
 {
     MemoryBudget &budget = m_run->memoryBudget;
-    if (!budget.over(residentBytes(), steadyMs()))
+    if (!budget.over(resident, steadyMs()))
         return false;
     // What is free of it may be all there is.
     handBackFreedMemory();
@@ -278,7 +278,7 @@ bool WebEngineBrowser::navigate(const QString &address)
     // never yields holds up every navigation of its own, one with a dialog up may keep the user,
     // and a heavy one takes long to leave: the next address goes to a page of its own
     // (deliberate behaviour unanswering-page-left).
-    if (pastTheBudget())
+    if (pastTheBudget(residentBytes()))
         giveBack();
     else if (m_used &&
              (m_signOfLife.unresponsive() || m_signOfLife.heavy() || m_page->isDialogOpen()))

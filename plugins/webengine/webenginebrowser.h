@@ -59,9 +59,9 @@ private:
     void lookOften();
     // Counts what the page shown keeps, and stops it past a quota.
     void countStorage();
-    // Whether the pages hold more of this process's memory than the run's budget, once what is
-    // free of it has gone back to the system.
-    bool pastTheBudget();
+    // Whether the pages hold more of this process's memory than the run's budget, with the
+    // process at `resident`, once what is free of it has gone back to the system.
+    bool pastTheBudget(qint64 resident);
     // Gives back what the run's pages hold: a fresh page on a fresh profile, the old ones gone.
     void giveBack();
 
