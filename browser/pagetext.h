@@ -169,9 +169,8 @@ inline QString oneLineCharacters(bool breaks)
         if (in && first < 0)
             first = c;
         if (!in && first >= 0) {
-            ranges += QStringLiteral("\\u%1-\\u%2")
-                          .arg(first, 4, 16, QLatin1Char('0'))
-                          .arg(c - 1, 4, 16, QLatin1Char('0'));
+            ranges += pagetext::escape(QChar(first)) + QLatin1Char('-') +
+                      pagetext::escape(QChar(c - 1));
             first = -1;
         }
     }
