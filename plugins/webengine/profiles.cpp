@@ -88,11 +88,12 @@ void Profiles::holds(QWebEnginePage *page)
         return;
     ++held->pages;
     // After the page's own teardown, which releases what it had of the profile.
-    QObject::connect(page, &QObject::destroyed, held, [profile = QPointer<QWebEngineProfile>(profile), held] {
-        --held->pages;
-        if (profile)
-            deleteIfLeft(profile);
-    });
+    QObject::connect(page, &QObject::destroyed, held,
+                     [profile = QPointer<QWebEngineProfile>(profile), held] {
+                         --held->pages;
+                         if (profile)
+                             deleteIfLeft(profile);
+                     });
 }
 
 void Profiles::retire(QWebEngineProfile *profile)
