@@ -19,6 +19,49 @@ constexpr Qt::WindowStates kNotNormal =
 // changed size, is not the user restoring it: no one restores a window this soon.
 constexpr qint64 kTakenBackWithinMs = 500;
 
+// `ask` in a later pass of the event loop, once Qt has taken in the window manager's word;
+// nothing if the window has gone by then.
+template <typename Ask> void later(QWidget *window, Ask ask)
+{
+    QMetaObject::invokeMethod(
+        window,
+        [window = QPointer<QWidget>(window), ask] {
+            if (window)
+                ask(window);
+        },
+        Qt::QueuedConnection);
+}
+
+void askMaximized(QWidget *window)
+{
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+// Asks for `window` maximized once its native window is first on screen (exposed). Goes with
+// `context`, asking nothing, where that goes first.
+class MaximizedOnceExposed final : public QObject
+{
+public:
+    MaximizedOnceExposed(QWindow *handle, QWidget *window, QObject *context)
+        : QObject(context), m_window(window)
+    {
+        handle->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            later(m_window, askMaximized);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *const m_window;
+};
+
 // Watches the window from its first show to its first restore (deliberate behaviour
 // opens-maximized). GNOME's mutter 48 on X11 maps a window that asks to open maximized at its
 // normal size, most times, and says so; asked once more, now that it is mapped, it maximizes it.
@@ -40,14 +83,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_handle) {
-            if (event->type() == QEvent::Expose && m_handle->isExposed()) {
-                m_handle->removeEventFilter(this);
-                m_handle = nullptr;
-                later(askMaximized);
-            }
-            return false;
-        }
         if (watched != m_window)
             return false;
         const bool normal = !(m_window->windowState() & kNotNormal);
@@ -63,7 +98,7 @@ public:
             if (m_maximized && !(takenBack && !m_askedAgain)) {
                 // The first restore: the design size, whether the window manager's size for it
                 // has come yet or not.
-                later([design = m_design](QWidget *w) {
+                later(m_window, [design = m_design](QWidget *w) {
                     if (w->size() != design)
                         w->resize(design);
                 });
@@ -71,13 +106,10 @@ public:
             } else if (!m_askedAgain) {
                 m_askedAgain = true;
                 QWindow *handle = m_window->windowHandle();
-                if (handle && !handle->isExposed()) {
-                    // Not yet mapped: once it is.
-                    m_handle = handle;
-                    handle->installEventFilter(this);
-                } else {
-                    later(askMaximized);
-                }
+                if (handle && !handle->isExposed())
+                    m_waiting = new MaximizedOnceExposed(handle, m_window, this); // once mapped
+                else
+                    later(m_window, askMaximized);
             } else {
                 done();
             }
@@ -86,30 +118,12 @@ public:
     }
 
 private:
-    static void askMaximized(QWidget *w)
-    {
-        w->setWindowState(w->windowState() | Qt::WindowMaximized);
-    }
-
     // What the user does from here on is theirs.
     void done()
     {
-        if (m_handle)
-            m_handle->removeEventFilter(this);
+        delete m_waiting;
         m_window->removeEventFilter(this);
         deleteLater();
-    }
-
-    template <typename Ask> void later(Ask ask)
-    {
-        // Once Qt has taken in the window manager's word.
-        QMetaObject::invokeMethod(
-            m_window,
-            [window = QPointer<QWidget>(m_window), ask] {
-                if (window)
-                    ask(window);
-            },
-            Qt::QueuedConnection);
     }
 
     QWidget *const m_window;
@@ -118,8 +132,9 @@ private:
     QSize m_maximizedSize;
     QElapsedTimer m_maximizedFor;
     bool m_askedAgain = false;
-    QPointer<QWindow> m_handle; // watched for its first expose, to ask again then
+    QPointer<MaximizedOnceExposed> m_waiting; // the request asked again, until it is mapped
 };
+
 // GNOME's mutter 48 on Wayland gives a window that asks to open maximized no place of its own:
 // restored, it had its top-left corner at the screen's centre, half of it off the screen (GTK's
 // windows too). Shown at its normal size first, it is placed (centred), and asked to maximize
@@ -132,31 +147,20 @@ public:
         window->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show && !m_handle) {
-            m_handle = m_window->windowHandle();
-            if (m_handle)
-                m_handle->installEventFilter(this);
-        } else if (watched == m_handle && event->type() == QEvent::Expose &&
-                   m_handle->isExposed()) {
-            m_window->removeEventFilter(this);
-            m_handle->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                m_window,
-                [window = QPointer<QWidget>(m_window)] {
-                    if (window)
-                        window->setWindowState(window->windowState() | Qt::WindowMaximized);
-                },
-                Qt::QueuedConnection);
-            deleteLater();
+        if (event->type() == QEvent::Show) {
+            if (QWindow *handle = m_window->windowHandle()) {
+                m_window->removeEventFilter(this);
+                new MaximizedOnceExposed(handle, m_window, m_window);
+                deleteLater();
+            }
         }
         return false;
     }
 
 private:
     QWidget *const m_window;
-    QPointer<QWindow> m_handle;
 };
 
 bool onGnomeWayland()
