@@ -259,19 +259,37 @@ Measured loadAndPeak(const Run &run, const std::string &who)
     return measured;
 }
 
+// The store's one page, on a free port of 127.0.0.1 (its address the server's first line),
+// served by a process of its own so that no measured process serves it.
+Companion storePageServer(const Options &options)
+{
+    return Companion({paths::kPageServer, std::string("/=") + paths::kStorePage}, options.log, 30);
+}
+
+// The folder the measured program finds its engine plugin in: its own.
+std::string directoryOf(const std::string &program)
+{
+    return program.substr(0, program.rfind('/'));
+}
+
+// The engine refuses to run as root with its sandbox; the program turns it off there too.
+std::vector<std::string> engineEnvironment()
+{
+    std::vector<std::string> env;
+    if (geteuid() == 0)
+        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    return env;
+}
+
 void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes)
 {
     if (!*paths::kStore) {
         std::fprintf(stderr, "store page: not built (no web engine plugin in this tree)\n");
         return;
     }
-    // The store's one page, on a free port of 127.0.0.1, served by a process of its own so that
-    // neither measured process serves it.
-    const Companion server({paths::kPageServer, std::string("/=") + paths::kStorePage}, options.log,
-                           30);
+    const Companion server = storePageServer(options);
     const std::string page = server.firstLine();
-    const std::string program = options.program;
-    const std::string programDirectory = program.substr(0, program.rfind('/'));
+    const std::string programDirectory = directoryOf(options.program);
     std::fprintf(stderr, "store page: %s against %s, page %s\n", bench::paths::kStore,
                  bench::paths::kFloorWebView, page.c_str());
     Row time{"store page: click (floor: view) to page loaded", "ms", 0.40};
@@ -283,10 +301,7 @@ void storeBenchmarks(const Options &options, std::vector<Row> &rows, Notes &note
     Row click{"walk: \"Emergency Valentine Help\" to next frame", "ms", kFrameMs, false, false};
     // The click the moment the result window is on screen, before the engine has been readied.
     Row hurried{"  reference: click at the result's first frame", "ms", 0, true};
-    // The engine refuses to run as root with its sandbox; the program turns it off there too.
-    std::vector<std::string> env;
-    if (geteuid() == 0)
-        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    const std::vector<std::string> env = engineEnvironment();
     // The program's load time and peak memory, after `readingMs` on the result window.
     const auto runProgram = [&](int readingMs) {
         const Run run = runOnce({paths::kStore, page, programDirectory, std::to_string(readingMs)},
@@ -385,14 +400,10 @@ void idleBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes
         std::fprintf(stderr, "idle: not built (no web engine plugin in this tree)\n");
         return;
     }
-    const Companion server({paths::kPageServer, std::string("/=") + paths::kStorePage}, options.log,
-                           30);
+    const Companion server = storePageServer(options);
     const std::string page = server.firstLine();
-    const std::string program = options.program;
-    const std::string programDirectory = program.substr(0, program.rfind('/'));
-    std::vector<std::string> env;
-    if (geteuid() == 0)
-        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    const std::string programDirectory = directoryOf(options.program);
+    const std::vector<std::string> env = engineEnvironment();
     std::fprintf(stderr, "idle: %s against %s, %d pairs of %d s\n", paths::kStore,
                  paths::kFloorWebView, kIdlePairs, kIdleMs / 1000);
     Row cpu{"store page left alone: processor a 30 s", "s", 0.03, false, true};
@@ -400,30 +411,34 @@ void idleBenchmarks(const Options &options, std::vector<Row> &rows, Notes &notes
     cpu.difference = switches.difference = true;
     for (int i = 0; i < kIdlePairs; ++i) {
         std::fprintf(stderr, "\r  pair %d of %d", i + 1, kIdlePairs);
-        Measured of[2];
-        for (int k = 0; k < 2; ++k) {
-            // Which goes first alternates from pair to pair.
-            const bool isProgram = (i + k) % 2 == 0;
-            of[isProgram ? 0 : 1] =
-                isProgram ? idleCost(runOnce({paths::kStore, page, programDirectory,
-                                              std::to_string(kReadingMs), std::to_string(kIdleMs)},
-                                             env, options.log, 120),
-                                     "program")
-                          : idleCost(runOnce({paths::kFloorWebView, page, std::to_string(kIdleMs)},
-                                             env, options.log, 120),
-                                     "floor");
-        }
-        if (!of[0].failure.empty() || !of[1].failure.empty()) {
+        // No ratios: a floor next to nothing makes them say nothing, and no pair is rejected by
+        // one.
+        const Trial pair = pairTrial(
+            i,
+            [&](bool isProgram) {
+                return isProgram
+                           ? idleCost(runOnce({paths::kStore, page, programDirectory,
+                                               std::to_string(kReadingMs), std::to_string(kIdleMs)},
+                                              env, options.log, 120),
+                                      "program")
+                           : idleCost(runOnce({paths::kFloorWebView, page, std::to_string(kIdleMs)},
+                                              env, options.log, 120),
+                                      "floor");
+            },
+            {});
+        if (!pair.failure.empty()) {
             notes.lines.push_back("idle: pair " + std::to_string(i + 1) +
-                                  " not used: " + of[0].failure + of[1].failure);
+                                  " not used: " + pair.failure);
             continue;
         }
-        cpu.program.push_back(of[0].values[0].second);
-        cpu.floor.push_back(of[1].values[0].second);
-        cpu.ratio.push_back(of[0].values[0].second - of[1].values[0].second);
-        switches.program.push_back(of[0].values[1].second);
-        switches.floor.push_back(of[1].values[1].second);
-        switches.ratio.push_back(of[0].values[1].second - of[1].values[1].second);
+        // "program cpu s", "program switches/s", then the floor's.
+        const auto value = [&](size_t at) { return pair.values[at].second; };
+        cpu.program.push_back(value(0));
+        cpu.floor.push_back(value(2));
+        cpu.ratio.push_back(value(0) - value(2));
+        switches.program.push_back(value(1));
+        switches.floor.push_back(value(3));
+        switches.ratio.push_back(value(1) - value(3));
     }
     std::fprintf(stderr, "\n");
     cpu.valid = switches.valid = !cpu.program.empty();
